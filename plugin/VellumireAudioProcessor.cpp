@@ -1,0 +1,127 @@
+#include "plugin/VellumireAudioProcessor.h"
+
+namespace
+{
+constexpr int tapLineCapacity = 9600;
+constexpr int diffusionLineCapacity = 960;
+} // namespace
+
+VellumireAudioProcessor::VellumireAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, nullptr, "Parameters", createParameterLayout())
+{
+    typeParam = valueTreeState.getRawParameterValue ("TYPE");
+    characterParam = valueTreeState.getRawParameterValue ("CHARACTER");
+    sizeParam = valueTreeState.getRawParameterValue ("SIZE");
+    decayParam = valueTreeState.getRawParameterValue ("DECAY");
+    wetParam = valueTreeState.getRawParameterValue ("WET");
+    dryParam = valueTreeState.getRawParameterValue ("DRY");
+    lpFreqParam = valueTreeState.getRawParameterValue ("LPFREQ");
+    lpOnParam = valueTreeState.getRawParameterValue ("LPON");
+
+    for (auto* lines : { &tapLinesLeft, &tapLinesRight })
+        for (auto& line : *lines)
+            line.setMaximumDelayInSamples (tapLineCapacity);
+
+    for (auto* lines : { &diffusionLinesLeft, &diffusionLinesRight })
+        for (auto& line : *lines)
+            line.setMaximumDelayInSamples (diffusionLineCapacity);
+}
+
+VellumireAudioProcessor::~VellumireAudioProcessor() = default;
+
+const juce::String VellumireAudioProcessor::getName() const { return "Vellumire"; }
+
+void VellumireAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    processSpec = { sampleRate,
+                    static_cast<juce::uint32> (maximumExpectedSamplesPerBlock),
+                    static_cast<juce::uint32> (getTotalNumOutputChannels()) };
+    currentSampleRate = sampleRate;
+
+    reverb.prepare (processSpec);
+    reverb.reset();
+
+    prepareFilter (toneFilter, processSpec, sampleRate);
+    toneMode = static_cast<int> (ToneMode::neutral);
+    prepareFilter (typeFilter, processSpec, sampleRate);
+
+    lowCutFilter.prepare (processSpec);
+    lowCutFilter.reset();
+    *lowCutFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, 200.0f);
+    lastLowCutHz = -1.0f;
+
+    for (auto* line : { &preDelayLeft, &preDelayRight })
+    {
+        line->prepare (processSpec);
+        line->reset();
+    }
+
+    for (auto* lines : { &tapLinesLeft, &tapLinesRight })
+        for (auto& line : *lines)
+        {
+            line.prepare (processSpec);
+            line.reset();
+        }
+
+    for (auto* lines : { &diffusionLinesLeft, &diffusionLinesRight })
+        for (auto& line : *lines)
+        {
+            line.prepare (processSpec);
+            line.reset();
+        }
+
+    lfoPhase = 0.0f;
+    amPhase = 0.0f;
+    lastTypeIndex = -1;
+}
+
+void VellumireAudioProcessor::prepareFilter (FilterDuplicator& filter,
+                                             const juce::dsp::ProcessSpec& spec,
+                                             double sampleRate)
+{
+    filter.prepare (spec);
+    filter.reset();
+    // Copied into the shared object so every channel's filter sees the new values.
+    *filter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, 1000.0f);
+}
+
+void VellumireAudioProcessor::releaseResources() {}
+
+double VellumireAudioProcessor::getTailLengthSeconds() const { return 10.0; }
+
+bool VellumireAudioProcessor::acceptsMidi() const { return false; }
+
+bool VellumireAudioProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* VellumireAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool VellumireAudioProcessor::hasEditor() const { return true; }
+
+int VellumireAudioProcessor::getNumPrograms() { return 1; }
+
+int VellumireAudioProcessor::getCurrentProgram() { return 0; }
+
+void VellumireAudioProcessor::setCurrentProgram (int) {}
+
+// Hosts see the single program as a program list, whose entries must have names.
+const juce::String VellumireAudioProcessor::getProgramName (int index)
+{
+    return index == 0 ? "Default" : juce::String();
+}
+
+void VellumireAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void VellumireAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+
+void VellumireAudioProcessor::setStateInformation (const void*, int) {}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VellumireAudioProcessor();
+}
