@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the plug-in in Release and installs it as ~/.vst3/Vellumire.vst3.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+cmake --build "$root/build" --target Vellumire_VST3 -j"$(nproc)"
+
+bundle="$root/build/Vellumire_artefacts/Release/VST3/Vellumire.vst3"
+destination="$HOME/.vst3"
+mkdir -p "$destination"
+rm -rf "$destination/Vellumire.vst3"
+cp -a "$bundle" "$destination/"
+echo "Installed $destination/Vellumire.vst3"
