@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "plugin/ToneMode.h"
+#include "presets/PresetManager.h"
 
 class VellumireAudioProcessor : public juce::AudioProcessor
 {
@@ -40,6 +41,7 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     juce::AudioProcessorValueTreeState valueTreeState;
+    PresetManager presetManager;
     std::atomic<float> outputLevelDb { -100.0f };
 
 private:
@@ -50,6 +52,7 @@ private:
     void prepareFilter (FilterDuplicator& filter, const juce::dsp::ProcessSpec& spec, double sampleRate);
     void updateReverbType (int typeIndex);
     float processDiffusion (float sample, bool leftSide);
+    void buildFactoryPresets();
 
     void updateToneFilter (float character);
     void updateLowCutFilter (float lowCutHz);

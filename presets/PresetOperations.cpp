@@ -1,0 +1,165 @@
+#include "presets/PresetManager.h"
+
+namespace
+{
+void log (const juce::String& message)
+{
+    juce::Logger::writeToLog ("[PresetManager] " + message);
+}
+
+juce::Array<juce::File> findPresetFiles (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return {};
+
+    // Hidden files count too.
+    return folder.findChildFiles (juce::File::findFiles, false, "*.json");
+}
+} // namespace
+
+bool PresetManager::acceptName (const juce::String& name)
+{
+    if (name.isEmpty())
+        return false;
+
+    if (! isPlainFileName (name))
+    {
+        log ("Invalid preset name: " + name);
+        return false;
+    }
+
+    return true;
+}
+
+bool PresetManager::applyPresetFile (const juce::File& file)
+{
+    return applyPresetJson (juce::JSON::parse (file.loadFileAsString()));
+}
+
+bool PresetManager::isFactoryPreset (const juce::String& name) const
+{
+    return isPlainFileName (name) && getPresetFile (getFactoryFolder(), name).existsAsFile();
+}
+
+bool PresetManager::savePreset (const juce::String& name)
+{
+    if (! acceptName (name))
+        return false;
+
+    if (isFactoryPreset (name))
+    {
+        log ("Cannot overwrite factory preset: " + name);
+        return false;
+    }
+
+    const auto folder = getUserFolder();
+    folder.createDirectory();
+
+    if (! getPresetFile (folder, name).replaceWithText (toPresetText (createPresetJson())))
+        return false;
+
+    setCurrentPreset (name);
+    log ("Preset saved: " + name);
+    return true;
+}
+
+bool PresetManager::loadPreset (const juce::String& name)
+{
+    if (! acceptName (name))
+        return false;
+
+    // A factory preset wins over a user preset of the same name.
+    auto file = getPresetFile (getFactoryFolder(), name);
+
+    if (! file.existsAsFile())
+        file = getPresetFile (getUserFolder(), name);
+
+    if (! file.existsAsFile())
+    {
+        log ("Preset not found: " + name);
+        return false;
+    }
+
+    if (! applyPresetFile (file))
+        return false;
+
+    setCurrentPreset (name);
+    log ("Preset loaded: " + name);
+    return true;
+}
+
+bool PresetManager::loadPresetFromFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+
+    if (! file.existsAsFile())
+    {
+        log ("File not found: " + path);
+        return false;
+    }
+
+    if (! applyPresetFile (file))
+    {
+        log ("Failed to parse preset file: " + path);
+        return false;
+    }
+
+    setCurrentPreset (file.getFileNameWithoutExtension());
+    log ("Preset loaded from file: " + path);
+    return true;
+}
+
+bool PresetManager::deletePreset (const juce::String& name)
+{
+    if (! acceptName (name))
+        return false;
+
+    if (isFactoryPreset (name))
+    {
+        log ("Cannot delete factory preset: " + name);
+        return false;
+    }
+
+    const auto file = getPresetFile (getUserFolder(), name);
+
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return false;
+
+    resetCurrentPresetIfNamed (name);
+    return true;
+}
+
+juce::StringArray PresetManager::getPresetList() const
+{
+    juce::StringArray names;
+
+    for (const auto& file : findPresetFiles (getFactoryFolder()))
+        names.add (file.getFileNameWithoutExtension());
+
+    // Case-sensitive on purpose: only an exact user copy of a factory name is left out.
+    for (const auto& file : findPresetFiles (getUserFolder()))
+        names.addIfNotAlreadyThere (file.getFileNameWithoutExtension(), false);
+
+    names.sort (true);
+    return names;
+}
+
+juce::String PresetManager::getNextPresetName() const { return getNeighbourPresetName (1); }
+
+juce::String PresetManager::getPreviousPresetName() const { return getNeighbourPresetName (-1); }
+
+juce::String PresetManager::getNeighbourPresetName (int step) const
+{
+    const auto names = getPresetList();
+    const auto current = getCurrentPreset();
+
+    if (names.isEmpty())
+        return current;
+
+    const auto index = names.indexOf (current);
+
+    if (index < 0)
+        return names[0];
+
+    return names[(index + step + names.size()) % names.size()];
+}
