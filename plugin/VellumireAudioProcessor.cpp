@@ -1,5 +1,7 @@
 #include "plugin/VellumireAudioProcessor.h"
 
+#include "editor/VellumireAudioProcessorEditor.h"
+
 namespace
 {
 constexpr int tapLineCapacity = 9600;
@@ -10,7 +12,8 @@ VellumireAudioProcessor::VellumireAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr, "Parameters", createParameterLayout())
+      valueTreeState (*this, nullptr, "Parameters", createParameterLayout()),
+      presetManager (valueTreeState, "Vellumire")
 {
     typeParam = valueTreeState.getRawParameterValue ("TYPE");
     characterParam = valueTreeState.getRawParameterValue ("CHARACTER");
@@ -20,6 +23,8 @@ VellumireAudioProcessor::VellumireAudioProcessor()
     dryParam = valueTreeState.getRawParameterValue ("DRY");
     lpFreqParam = valueTreeState.getRawParameterValue ("LPFREQ");
     lpOnParam = valueTreeState.getRawParameterValue ("LPON");
+
+    buildFactoryPresets();
 
     for (auto* lines : { &tapLinesLeft, &tapLinesRight })
         for (auto& line : *lines)
@@ -98,7 +103,7 @@ bool VellumireAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* VellumireAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VellumireAudioProcessorEditor (*this);
 }
 
 bool VellumireAudioProcessor::hasEditor() const { return true; }
@@ -117,9 +122,18 @@ const juce::String VellumireAudioProcessor::getProgramName (int index)
 
 void VellumireAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void VellumireAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void VellumireAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto document = presetManager.createStateXml())
+        copyXmlToBinary (*document, destData);
+}
 
-void VellumireAudioProcessor::setStateInformation (const void*, int) {}
+// A blob that does not hold an XML document changes nothing.
+void VellumireAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto document = getXmlFromBinary (data, sizeInBytes))
+        presetManager.restoreStateXml (*document);
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
