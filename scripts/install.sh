@@ -3,10 +3,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-cmake --build "$root/build" --target Vellumire_VST3 -j"$(nproc)"
+"$root/scripts/setup.sh" install
+cmake --build "$root/build-release" --target Vellumire_VST3 -j"$(nproc)"
 
-bundle="$root/build/Vellumire_artefacts/Release/VST3/Vellumire.vst3"
+bundle="$root/build-release/Vellumire_artefacts/Release/VST3/Vellumire.vst3"
 destination="$HOME/.vst3"
 mkdir -p "$destination"
 rm -rf "$destination/Vellumire.vst3"
