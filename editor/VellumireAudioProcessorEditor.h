@@ -19,12 +19,24 @@ public:
 
 private:
     using Options = juce::WebBrowserComponent::Options;
+    using Completion = juce::WebBrowserComponent::NativeFunctionCompletion;
 
     void timerCallback() override;
 
     Options makeBrowserOptions();
     Options withNativeFunctions (const Options& options);
     void attachParameters();
+
+    // The preset dialogs answer the page's call only once the user closes them.
+    void savePresetWithDialog (Completion completion);
+    void loadPresetFromFile (Completion completion);
+    static std::unique_ptr<juce::FileChooser> makePresetFileChooser (const juce::String& title,
+                                                                     const juce::File& startFolder);
+    void launchPresetDialog (std::unique_ptr<juce::FileChooser> chooser,
+                             int launchFlags,
+                             std::function<void (const juce::FileChooser&)> callback);
+    void onSaveDialogResult (const juce::FileChooser& chooser, const Completion& completion);
+    void onLoadDialogResult (const juce::FileChooser& chooser, const Completion& completion);
 
     VellumireAudioProcessor& processorRef;
 
@@ -51,6 +63,9 @@ private:
     std::unique_ptr<juce::WebSliderParameterAttachment> lpOnAttachment;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+
+    // Lets the tests call the native functions directly.
+    friend struct EditorProbe;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VellumireAudioProcessorEditor)
 };

@@ -20,11 +20,15 @@ after(async () => {
 });
 
 // Opens the page in a viewport of the given size once both images have decoded, runs the
-// check on it and closes it again.
-async function withPage(width, height, check) {
+// check on it and closes it again. Without its script, the page shows the markup as written:
+// the script's import of JUCE's library fails, so none of it runs.
+async function withPage(width, height, check, { withoutScript = false } = {}) {
   const page = await chromium.context.newPage();
 
   try {
+    if (withoutScript)
+      await page.route('**/js/juce/index.js', (route) => route.abort());
+
     await page.setViewportSize({ width, height });
     await page.goto(pageServer.url);
     await page.waitForFunction(() => Array.from(document.images)
@@ -299,7 +303,7 @@ test('each knob control has its ids, label, initial value and an empty vine', as
         dash: ['138.23', '138.23'],
       }, knob.id);
     }
-  });
+  }, { withoutScript: true });
 });
 
 test('the low-cut knob starts dimmed with its range ends and its on/off switch', async () => {
@@ -354,5 +358,5 @@ test('the preset bar, the type selector and the footer start as the markup sets 
       type: ['1', 6],
       version: 'Brindell Audio v1.5.5',
     });
-  });
+  }, { withoutScript: true });
 });

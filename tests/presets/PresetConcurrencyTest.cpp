@@ -1,12 +1,14 @@
 #include "presets/PresetTestSupport.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using PresetConcurrency = PresetFixture;
 
-// The host's state thread saves and restores while the message thread loads presets by name.
-TEST_F (PresetConcurrency, StateCallsAndPresetLoadsRunSideBySide)
+// The host's state thread saves and restores while the message thread loads presets by name
+// and the audio thread processes blocks under automation.
+TEST_F (PresetConcurrency, StateCallsPresetLoadsAndAudioRunSideBySide)
 {
     constexpr int iterations = 300;
     const auto names = presets.getPresetList();
@@ -30,6 +32,30 @@ TEST_F (PresetConcurrency, StateCallsAndPresetLoadsRunSideBySide)
         }
     });
 
+    processor.prepareToPlay (48000.0, 128);
+    std::atomic<bool> finished { false };
+    std::atomic<int> processedBlocks { 0 };
+
+    std::thread audioThread ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        juce::Random random (5);
+
+        while (! started)
+            std::this_thread::yield();
+
+        while (! finished || processedBlocks < iterations)
+        {
+            processor.getParameters()[random.nextInt (8)]->setValueNotifyingHost (random.nextFloat());
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+            processor.processBlock (buffer, midi);
+            ++processedBlocks;
+        }
+    });
+
     started = true;
 
     for (int i = 0; i < iterations; ++i)
@@ -41,6 +67,11 @@ TEST_F (PresetConcurrency, StateCallsAndPresetLoadsRunSideBySide)
     }
 
     stateThread.join();
+    finished = true;
+    audioThread.join();
+
+    EXPECT_GE (processedBlocks, iterations);
+    EXPECT_TRUE (std::isfinite (processor.outputLevelDb.load()));
 
     EXPECT_EQ (failedLoads, 0);
 
