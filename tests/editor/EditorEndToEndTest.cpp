@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "ScreenCapture.h"
 
 // The page's controls, preset bar and meter working against the real processor, with the
 // pointer driven through the X server by xdotool.
@@ -32,18 +33,6 @@ bool runXdotool (const juce::StringArray& commands)
 
     runMessageLoopUntil ([&xdotool] { return ! xdotool.isRunning(); }, 20000);
     return xdotool.getExitCode() == 0;
-}
-
-// The X server's whole screen, as ImageMagick's import captures it.
-juce::Image captureScreen (const juce::File& file)
-{
-    juce::ChildProcess import;
-
-    if (! import.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
-        return {};
-
-    runMessageLoopUntil ([&import] { return ! import.isRunning(); }, 20000);
-    return import.getExitCode() == 0 ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
 }
 
 float parameterValue (VellumireAudioProcessor& processor, const char* id)

@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "ScreenCapture.h"
 
 namespace
 {
@@ -30,17 +31,6 @@ bool isNear (juce::Colour actual, juce::Colour expected, int tolerance)
            && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
 }
 
-// The X server's whole screen, as ImageMagick's import captures it.
-juce::Image captureScreen (const juce::File& file)
-{
-    juce::ChildProcess import;
-
-    if (! import.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
-        return {};
-
-    runMessageLoopUntil ([&import] { return ! import.isRunning(); }, 20000);
-    return import.getExitCode() == 0 ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
-}
 } // namespace
 
 TEST_F (EditorWindow, ShowsThePageWithItsTitleElementsAndJuceBridge)

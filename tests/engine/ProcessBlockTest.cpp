@@ -2,16 +2,6 @@
 
 namespace
 {
-enum Type
-{
-    booth,
-    room,
-    hall,
-    spring,
-    plate,
-    ambient
-};
-
 std::array<float, 5> rawCoefficients (EngineProbe::FilterDuplicator& filter)
 {
     const float* raw = filter.state->getRawCoefficients();

@@ -1,18 +1,5 @@
 #include "support/ProcessorFixture.h"
 
-namespace
-{
-enum Type
-{
-    booth,
-    room,
-    hall,
-    spring,
-    plate,
-    ambient
-};
-}
-
 class ReverbTypeUpdate : public ProcessorFixture
 {
 protected:

@@ -1,27 +1,15 @@
 // The knobs, the low-cut switch and the type selector against a fake editor side that answers
 // with the plug-in's real parameter ranges.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium } from './browser.mjs';
-import { startPageServer } from './pageServer.mjs';
+import { chromiumWithPageServer } from './session.mjs';
 import { readControls, withFakePage } from './fakePage.mjs';
 
 const ARC_LENGTH = 103.67;
 
-let chromium;
-let pageServer;
+const session = chromiumWithPageServer();
 
-before(async () => {
-  pageServer = await startPageServer();
-  chromium = await launchChromium();
-});
-
-after(async () => {
-  await chromium?.close();
-  pageServer?.server.close();
-});
-
-const withPage = (options, check) => withFakePage(chromium, pageServer.url, options, check);
+const withPage = (options, check) => withFakePage(session.chromium, session.pageServer.url, options, check);
 
 // What the page sent on one relay, as [eventType, value] pairs.
 function sentOn(page, id) {

@@ -1,25 +1,13 @@
 // The needle meter following "outputLevel" events, one animation frame at a time.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium } from './browser.mjs';
-import { startPageServer } from './pageServer.mjs';
+import { chromiumWithPageServer } from './session.mjs';
 import { withFakePage } from './fakePage.mjs';
 
-let chromium;
-let pageServer;
-
-before(async () => {
-  pageServer = await startPageServer();
-  chromium = await launchChromium();
-});
-
-after(async () => {
-  await chromium?.close();
-  pageServer?.server.close();
-});
+const session = chromiumWithPageServer();
 
 // With the relays held back the knobs stay still, so every frame that runs is the meter's.
-const withPage = (check) => withFakePage(chromium, pageServer.url, { holdRelays: true }, check);
+const withPage = (check) => withFakePage(session.chromium, session.pageServer.url, { holdRelays: true }, check);
 
 function readNeedle(page) {
   return page.$eval('#vu_needle', (needle) => ({

@@ -1,36 +1,24 @@
 // The editor's page in Debian's Chromium: layout, stacking and markup as the user gets them.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { launchChromium } from './browser.mjs';
-import { startPageServer } from './pageServer.mjs';
+import { chromiumWithPageServer } from './session.mjs';
 
-let chromium;
-let pageServer;
-
-before(async () => {
-  pageServer = await startPageServer();
-  chromium = await launchChromium();
-});
-
-after(async () => {
-  await chromium?.close();
-  pageServer?.server.close();
-});
+const session = chromiumWithPageServer();
 
 // Opens the page in a viewport of the given size once both images have decoded, runs the
 // check on it and closes it again. Without its script, the page shows the markup as written:
 // the script's import of JUCE's library fails, so none of it runs.
 async function withPage(width, height, check, { withoutScript = false } = {}) {
-  const page = await chromium.context.newPage();
+  const page = await session.chromium.context.newPage();
 
   try {
     if (withoutScript)
       await page.route('**/js/juce/index.js', (route) => route.abort());
 
     await page.setViewportSize({ width, height });
-    await page.goto(pageServer.url);
+    await page.goto(session.pageServer.url);
     await page.waitForFunction(() => Array.from(document.images)
       .every((image) => image.complete && image.naturalWidth > 0));
     await check(page);

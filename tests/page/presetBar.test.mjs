@@ -1,25 +1,13 @@
 // The preset bar against a fake editor side whose native functions answer from a small preset
 // store, with the file dialogs closed by the test.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium } from './browser.mjs';
-import { startPageServer } from './pageServer.mjs';
+import { chromiumWithPageServer } from './session.mjs';
 import { withFakePage } from './fakePage.mjs';
 
-let chromium;
-let pageServer;
+const session = chromiumWithPageServer();
 
-before(async () => {
-  pageServer = await startPageServer();
-  chromium = await launchChromium();
-});
-
-after(async () => {
-  await chromium?.close();
-  pageServer?.server.close();
-});
-
-const withPage = (presets, check) => withFakePage(chromium, pageServer.url, { presets }, check);
+const withPage = (presets, check) => withFakePage(session.chromium, session.pageServer.url, { presets }, check);
 
 const factoryList = ['Booth - Small', 'Hall - Concert Hall', 'Lead Vox', 'Room - Studio A'];
 
@@ -270,7 +258,7 @@ test('a preset loaded from a file shows without joining the list; a cancelled lo
 test('of two loads in flight, the one answered last leaves its name', async () => {
   const presets = { current: 'Lead Vox', list: factoryList };
 
-  await withFakePage(chromium, pageServer.url, { presets, heldFunctions: ['loadPreset'] }, async ({ page, fake, settle }) => {
+  await withFakePage(session.chromium, session.pageServer.url, { presets, heldFunctions: ['loadPreset'] }, async ({ page, fake, settle }) => {
     await settle();
     await page.click('#preset-name');
     await clickItem(page, 'Concert Hall');

@@ -5,6 +5,17 @@
 #include "plugin/VellumireAudioProcessor.h"
 #include "support/EngineProbe.h"
 
+// The TYPE choices, by index.
+enum ReverbType
+{
+    booth,
+    room,
+    hall,
+    spring,
+    plate,
+    ambient
+};
+
 // A processor with helpers to set plain parameter values and run blocks.
 class ProcessorFixture : public testing::Test
 {

@@ -1,23 +1,6 @@
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "RunTests.h"
 
-#include <cstdlib>
-
-// Runs every test with a fresh temporary HOME so no test touches the user's folders.
 int main (int argc, char** argv)
 {
-    testing::InitGoogleTest (&argc, argv);
-
-    const auto home = juce::File::createTempFile ("vellumire-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
-    }
-
-    home.deleteRecursively();
-    return result;
+    return runTestsWithTemporaryHome (argc, argv);
 }
