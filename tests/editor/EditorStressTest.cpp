@@ -36,6 +36,6 @@ TEST_F (EditorWindow, AHundredEditorsComeAndGoWithoutMemoryGrowing)
     const double afterHundred = residentMiB();
     std::cout << "resident memory after 10 editors: " << afterTen << " MiB, after 100: " << afterHundred << " MiB\n";
 
-    // Seen here: 0.1 MiB over the 90 cycles. Keeping one editor with its browser per cycle adds more.
+    // Seen here: 0.1 MiB over the 90 cycles; a leak of 91 KiB or more a cycle fails.
     EXPECT_LT (afterHundred - afterTen, 8.0);
 }
