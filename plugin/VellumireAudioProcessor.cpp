@@ -1,11 +1,29 @@
 #include "plugin/VellumireAudioProcessor.h"
 
 #include "editor/VellumireAudioProcessorEditor.h"
+#include "presets/DocumentLimits.h"
 
 namespace
 {
 constexpr int tapLineCapacity = 9600;
 constexpr int diffusionLineCapacity = 960;
+
+// Whether JUCE's getXmlFromBinary may parse the blob: it reads the text that follows the magic
+// number and a length field exactly as here. A blob it would not read at all is safe as it is.
+bool isSafeStateBlob (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return true;
+
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+    if (length <= 0)
+        return true;
+
+    return DocumentLimits::isSafeXml (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+}
 } // namespace
 
 VellumireAudioProcessor::VellumireAudioProcessor()
@@ -128,9 +146,13 @@ void VellumireAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*document, destData);
 }
 
-// A blob that does not hold an XML document changes nothing.
+// A blob that does not hold an XML document changes nothing, and neither does one whose text
+// JUCE's parser cannot take safely.
 void VellumireAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! isSafeStateBlob (data, sizeInBytes))
+        return;
+
     if (auto document = getXmlFromBinary (data, sizeInBytes))
         presetManager.restoreStateXml (*document);
 }

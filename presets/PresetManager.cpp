@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include <cmath>
+
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& name)
     : valueTreeState (parameterTree), pluginName (name)
 {
@@ -85,11 +87,18 @@ bool PresetManager::applyPresetJson (const juce::var& document)
     if (root == nullptr)
         return false;
 
-    if (root->hasProperty ("parameters"))
-        if (auto* parameters = root->getProperty ("parameters").getDynamicObject())
-            for (const auto& entry : parameters->getProperties())
-                if (auto* parameter = valueTreeState.getParameter (entry.name.toString()))
-                    parameter->setValueNotifyingHost (static_cast<float> (static_cast<double> (entry.value)));
+    if (auto* parameters = root->getProperty ("parameters").getDynamicObject())
+    {
+        // A value such as the text "nan" would reach the audio thread as NaN: refused whole.
+        for (const auto& entry : parameters->getProperties())
+            if (valueTreeState.getParameter (entry.name.toString()) != nullptr
+                && std::isnan (static_cast<double> (entry.value)))
+                return false;
+
+        for (const auto& entry : parameters->getProperties())
+            if (auto* parameter = valueTreeState.getParameter (entry.name.toString()))
+                parameter->setValueNotifyingHost (static_cast<float> (static_cast<double> (entry.value)));
+    }
 
     if (setCustomState && root->hasProperty ("customState"))
         setCustomState (root->getProperty ("customState"));

@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include "presets/DocumentLimits.h"
+
 namespace
 {
 void log (const juce::String& message)
@@ -33,7 +35,15 @@ bool PresetManager::acceptName (const juce::String& name)
 
 bool PresetManager::applyPresetFile (const juce::File& file)
 {
-    return applyPresetJson (juce::JSON::parse (file.loadFileAsString()));
+    if (file.getSize() > DocumentLimits::maxPresetFileBytes)
+        return false;
+
+    const auto text = file.loadFileAsString();
+
+    if (! DocumentLimits::jsonNestsWithinLimit (text))
+        return false;
+
+    return applyPresetJson (juce::JSON::parse (text));
 }
 
 bool PresetManager::isFactoryPreset (const juce::String& name) const

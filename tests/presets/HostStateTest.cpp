@@ -1,5 +1,9 @@
 #include "presets/PresetTestSupport.h"
 
+#include "presets/DocumentLimits.h"
+
+#include <string>
+
 using HostState = PresetFixture;
 
 namespace
@@ -24,6 +28,35 @@ juce::MemoryBlock toBlob (const juce::XmlElement& document)
 }
 
 juce::MemoryBlock toBlob (const juce::String& xml) { return toBlob (*juce::parseXML (xml)); }
+
+// A blob around any bytes of text, built without parsing them.
+juce::MemoryBlock rawBlob (const std::string& text)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out (blob, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return blob;
+}
+
+// A state document whose only parameter value is WET 70, with `inner` inside its root.
+std::string stateText (const std::string& inner, const std::string& wetAttributes = R"(value="70.0")")
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?> <Parameters currentPreset="Bad">)" + inner
+         + R"(<PARAM id="WET" )" + wetAttributes + "/></Parameters>";
+}
+
+std::string repeated (const std::string& text, int times)
+{
+    std::string result;
+
+    for (int i = 0; i < times; ++i)
+        result += text;
+
+    return result;
+}
 
 std::unique_ptr<juce::XmlElement> savedDocument (VellumireAudioProcessor& processor)
 {
@@ -178,6 +211,50 @@ TEST_F (HostState, BlobsWithoutADocumentChangeNothing)
 
     restoreState (processor, good);
     EXPECT_EQ (presets.getCurrentPreset(), "Other") << "the untouched blob does restore";
+}
+
+// Each of these once crashed, hung or corrupted the host's instance; refused whole, they change nothing.
+TEST_F (HostState, DocumentsJucesParserCannotTakeSafelyChangeNothing)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "elements nested a million deep", stateText (repeated ("<a>", 1000000) + repeated ("</a>", 1000000)) },
+        { "a document type whose entity expands to itself",
+          R"(<!DOCTYPE r [ x x x x <!ENTITY a "<b>&a;</b>"> ]>)" + stateText ("&a;") },
+        { "a processing instruction followed by text", stateText ("<a><?pi?>text</a>") },
+        { "text that is not UTF-8", stateText ("", "value=\"70.0\" note=\"Caf\xc3x\"") },
+        { "a parameter value that is not a number", stateText ("", R"(value="nan")") },
+        { "a parameter value in any element that is not a number", stateText (R"(<Other id="DRY" value="-nan"/>)") },
+        { "an attribute given twice", stateText ("", R"(value="70.0" value="20.0")") },
+    };
+
+    ASSERT_TRUE (presets.loadPreset ("Room - Studio A"));
+    const auto valuesBefore = normalisedValues (processor);
+
+    for (const auto& [description, text] : cases)
+    {
+        SCOPED_TRACE (description);
+        restoreState (processor, rawBlob (text));
+
+        EXPECT_EQ (normalisedValues (processor), valuesBefore);
+        EXPECT_EQ (presets.getCurrentPreset(), "Room - Studio A");
+    }
+
+    restoreState (processor, rawBlob (stateText ("")));
+    EXPECT_FLOAT_EQ (normalisedValues (processor)["WET"], 0.7f) << "the same document without the fault restores";
+    EXPECT_EQ (presets.getCurrentPreset(), "Bad");
+}
+
+TEST_F (HostState, NestingUpToTheLimitRestores)
+{
+    // The root is the first level.
+    const auto nested = [] (int levels) { return repeated ("<a x='1'>", levels) + repeated ("</a>", levels); };
+
+    restoreState (processor, rawBlob (stateText (nested (DocumentLimits::maxNestingDepth))));
+    EXPECT_EQ (presets.getCurrentPreset(), "Default") << "one level too deep";
+
+    restoreState (processor, rawBlob (stateText (nested (DocumentLimits::maxNestingDepth - 1))));
+    EXPECT_EQ (presets.getCurrentPreset(), "Bad");
+    EXPECT_FLOAT_EQ (normalisedValues (processor)["WET"], 0.7f);
 }
 
 TEST_F (HostState, RestoredCustomStateChildIsWrittenBackUnchanged)

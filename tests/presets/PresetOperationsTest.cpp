@@ -1,6 +1,9 @@
 #include "presets/PresetTestSupport.h"
 
+#include "presets/DocumentLimits.h"
+
 #include <functional>
+#include <string>
 
 using PresetOperations = PresetFixture;
 
@@ -105,6 +108,62 @@ TEST_F (PresetOperations, FailedOperationsReturnFalseAndChangeNothing)
         userFolder().deleteRecursively();
         elsewhere.deleteRecursively();
     }
+}
+
+// Content that once crashed the host or set a parameter to NaN; as a file or as a user preset it
+// is refused like text that does not parse.
+TEST_F (PresetOperations, ContentJucesParserCannotTakeSafelyIsRefused)
+{
+    const auto file = home.getFolder().getChildFile ("Elsewhere").getChildFile ("Unsafe.json");
+    const auto userFile = userFolder().getChildFile ("Unsafe.json");
+    const auto padded = R"({"parameters": {"WET": 0.1})" + std::string (static_cast<size_t> (DocumentLimits::maxPresetFileBytes), ' ') + "}";
+
+    const std::pair<const char*, std::string> cases[] = {
+        { "a million opening brackets", std::string (1000000, '[') },
+        { "a parameter value that is not a number", R"({"parameters": {"DRY": 0.1, "WET": "nan"}})" },
+        { "more bytes than a preset file can hold", padded },
+    };
+
+    ASSERT_TRUE (file.getParentDirectory().createDirectory() && userFolder().createDirectory());
+    ASSERT_TRUE (presets.loadPreset ("Room - Studio A"));
+    const auto valuesBefore = normalisedValues (processor);
+
+    for (const auto& [description, content] : cases)
+    {
+        SCOPED_TRACE (description);
+        ASSERT_TRUE (file.replaceWithData (content.data(), content.size()));
+        ASSERT_TRUE (userFile.replaceWithData (content.data(), content.size()));
+        const auto filesBefore = snapshotFiles (home.getFolder());
+        log.takeLines();
+
+        EXPECT_FALSE (presets.loadPresetFromFile (file));
+        EXPECT_EQ (log.takeLines(), juce::StringArray ("[PresetManager] Failed to parse preset file: " + file.getFullPathName()));
+        EXPECT_FALSE (presets.loadPreset ("Unsafe"));
+        EXPECT_TRUE (log.takeLines().isEmpty());
+
+        EXPECT_EQ (normalisedValues (processor), valuesBefore);
+        EXPECT_EQ (presets.getCurrentPreset(), "Room - Studio A");
+        EXPECT_EQ (snapshotFiles (home.getFolder()), filesBefore);
+    }
+}
+
+TEST_F (PresetOperations, PresetFilesNestedUpToTheLimitLoad)
+{
+    // The document's own object is the first level.
+    const auto nested = [] (int levels)
+    {
+        return R"({"parameters": {"WET": 0.6}, "extra": )" + std::string (static_cast<size_t> (levels), '[')
+             + std::string (static_cast<size_t> (levels), ']') + "}";
+    };
+
+    const auto file = home.getFolder().getChildFile ("Deep.json");
+
+    ASSERT_TRUE (file.replaceWithText (nested (DocumentLimits::maxNestingDepth)));
+    EXPECT_FALSE (presets.loadPresetFromFile (file)) << "one level too deep";
+
+    ASSERT_TRUE (file.replaceWithText (nested (DocumentLimits::maxNestingDepth - 1)));
+    EXPECT_TRUE (presets.loadPresetFromFile (file));
+    EXPECT_FLOAT_EQ (normalisedValues (processor)["WET"], 0.6f);
 }
 
 TEST_F (PresetOperations, FactoryPresetWinsOverAUserPresetOfTheSameName)
