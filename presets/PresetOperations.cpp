@@ -33,12 +33,20 @@ bool PresetManager::acceptName (const juce::String& name)
     return true;
 }
 
+// Reads at most one byte more than a preset may hold: the size a file claims can be wrong or
+// endless (a device, a pipe, a file still being written).
 bool PresetManager::applyPresetFile (const juce::File& file)
 {
-    if (file.getSize() > DocumentLimits::maxPresetFileBytes)
+    juce::MemoryBlock bytes;
+    juce::FileInputStream in (file);
+
+    if (in.openedOk())
+        in.readIntoMemoryBlock (bytes, DocumentLimits::maxPresetFileBytes + 1);
+
+    if (static_cast<juce::int64> (bytes.getSize()) > DocumentLimits::maxPresetFileBytes)
         return false;
 
-    const auto text = file.loadFileAsString();
+    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
 
     if (! DocumentLimits::jsonNestsWithinLimit (text))
         return false;
