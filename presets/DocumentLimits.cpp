@@ -254,10 +254,11 @@ bool containsIgnoringCase (std::string_view text, std::string_view word)
 }
 } // namespace
 
-bool DocumentLimits::jsonNestsWithinLimit (const juce::String& text)
+bool DocumentLimits::isSafeJson (const juce::String& text)
 {
     int depth = 0;
     char quote = 0;
+    bool minusAwaitsItsNumber = false;
 
     // JUCE's parser reads up to the first zero byte; brackets inside strings do not count.
     for (auto* c = text.toRawUTF8(); *c != 0; ++c)
@@ -268,8 +269,17 @@ bool DocumentLimits::jsonNestsWithinLimit (const juce::String& text)
                 ++c;
             else if (*c == quote)
                 quote = 0;
+
+            continue;
         }
-        else if (*c == '"' || *c == '\'')
+
+        // Any byte of a multi-byte character could be part of a space the parser skips.
+        if (juce::CharacterFunctions::isWhitespace (*c) || static_cast<unsigned char> (*c) >= 0x80)
+            continue;
+
+        minusAwaitsItsNumber = *c == '-' && depth > 0;
+
+        if (*c == '"' || *c == '\'')
             quote = *c;
         else if (*c == '[' || *c == '{')
         {
@@ -280,7 +290,7 @@ bool DocumentLimits::jsonNestsWithinLimit (const juce::String& text)
             --depth;
     }
 
-    return true;
+    return ! minusAwaitsItsNumber;
 }
 
 bool DocumentLimits::isSafeXml (const char* bytes, int numBytes)

@@ -12,8 +12,9 @@ constexpr int maxNestingDepth = 256;
 // A preset file is a few hundred bytes; anything far larger is not one.
 constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 
-// Whether the JSON text nests arrays and objects no deeper than the limit.
-bool jsonNestsWithinLimit (const juce::String& text);
+// Whether JUCE's JSON parser can take the text safely: arrays and objects nested no deeper than
+// the limit, and no value cut off after its minus sign (the parser then reads past the end).
+bool isSafeJson (const juce::String& text);
 
 // Whether the bytes are text that JUCE's XML parser can take safely: valid UTF-8, no document
 // type declaration (JUCE expands its entities as markup, without bound), no processing

@@ -48,7 +48,7 @@ bool PresetManager::applyPresetFile (const juce::File& file)
 
     const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
 
-    if (! DocumentLimits::jsonNestsWithinLimit (text))
+    if (! DocumentLimits::isSafeJson (text))
         return false;
 
     return applyPresetJson (juce::JSON::parse (text));
