@@ -14,3 +14,11 @@ if(vellumire_sanitizer_flags)
     add_compile_options(${vellumire_sanitizer_flags} -fno-omit-frame-pointer -g)
     add_link_options(${vellumire_sanitizer_flags})
 endif()
+
+# Called once JUCE's WebKit host process target exists.
+function(vellumire_sanitize_webkit_host)
+    if(VELLUMIRE_SANITIZE STREQUAL "address" AND TARGET juce_linux_subprocess_helper)
+        target_sources(juce_linux_subprocess_helper PRIVATE
+            "${PROJECT_SOURCE_DIR}/tests/sanitizers/NoLeakCheckInWebKitHost.cpp")
+    endif()
+endfunction()
