@@ -1,3 +1,4 @@
+#include "plugin/ParameterDefaults.h"
 #include "plugin/VellumireAudioProcessor.h"
 
 #include <cstring>
@@ -30,15 +31,15 @@ juce::AudioProcessorValueTreeState::ParameterLayout VellumireAudioProcessor::cre
         juce::ParameterID { "TYPE", 1 },
         "Type",
         juce::StringArray { "Booth", "Room", "Hall", "Spring", "Plate", "Ambient" },
-        1));
+        ParameterDefaults::type));
 
-    layout.add (makeFloatParameter ("CHARACTER", "Character", { -100.0f, 100.0f, 0.1f, 1.0f }, 0.0f));
-    layout.add (makeFloatParameter ("WET", "Wet", { 0.0f, 100.0f, 0.1f, 1.0f }, 25.0f));
-    layout.add (makeFloatParameter ("DRY", "Dry", { 0.0f, 100.0f, 0.1f, 1.0f }, 100.0f));
-    layout.add (makeFloatParameter ("DECAY", "Decay", { 0.5f, 2.0f, 0.01f, decaySkew() }, 1.0f));
-    layout.add (makeFloatParameter ("SIZE", "Size", { 0.0f, 100.0f, 0.1f, 1.0f }, 50.0f));
-    layout.add (makeFloatParameter ("LPFREQ", "LP Filter Freq", { 20.0f, 400.0f, 1.0f, 1.0f }, 200.0f));
-    layout.add (makeFloatParameter ("LPON", "LP Filter On", { 0.0f, 1.0f, 1.0f, 1.0f }, 0.0f));
+    layout.add (makeFloatParameter ("CHARACTER", "Character", { -100.0f, 100.0f, 0.1f, 1.0f }, ParameterDefaults::character));
+    layout.add (makeFloatParameter ("WET", "Wet", { 0.0f, 100.0f, 0.1f, 1.0f }, ParameterDefaults::wet));
+    layout.add (makeFloatParameter ("DRY", "Dry", { 0.0f, 100.0f, 0.1f, 1.0f }, ParameterDefaults::dry));
+    layout.add (makeFloatParameter ("DECAY", "Decay", { 0.5f, 2.0f, 0.01f, decaySkew() }, ParameterDefaults::decay));
+    layout.add (makeFloatParameter ("SIZE", "Size", { 0.0f, 100.0f, 0.1f, 1.0f }, ParameterDefaults::size));
+    layout.add (makeFloatParameter ("LPFREQ", "LP Filter Freq", { 20.0f, 400.0f, 1.0f, 1.0f }, ParameterDefaults::lowCutHz));
+    layout.add (makeFloatParameter ("LPON", "LP Filter On", { 0.0f, 1.0f, 1.0f, 1.0f }, ParameterDefaults::lowCutOn));
 
     return layout;
 }

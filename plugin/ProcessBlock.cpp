@@ -1,3 +1,4 @@
+#include "plugin/ParameterDefaults.h"
 #include "plugin/ReverbTypeTable.h"
 #include "plugin/VellumireAudioProcessor.h"
 
@@ -17,6 +18,12 @@ float advancePhase (float phase, float increment)
     if (phase >= twoPi)
         phase -= twoPi;
     return phase;
+}
+
+// JUCE clamps a host's normalised values into range but passes NaN through to the raw value.
+float finiteOr (float value, float fallback)
+{
+    return std::isfinite (value) ? value : fallback;
 }
 
 int clampedTypeIndex (float typeValue)
@@ -51,14 +58,14 @@ void VellumireAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (c == 0)
         return;
 
-    const float typeValue = typeParam->load();
-    const float character = characterParam->load();
-    const float size = sizeParam->load();
-    const float decay = decayParam->load();
-    const float wet = wetParam->load();
-    const float dry = dryParam->load();
-    const float lowCutHz = lpFreqParam->load();
-    const bool lowCutOn = lpOnParam->load() >= 0.5f;
+    const float typeValue = finiteOr (typeParam->load(), ParameterDefaults::type);
+    const float character = finiteOr (characterParam->load(), ParameterDefaults::character);
+    const float size = finiteOr (sizeParam->load(), ParameterDefaults::size);
+    const float decay = finiteOr (decayParam->load(), ParameterDefaults::decay);
+    const float wet = finiteOr (wetParam->load(), ParameterDefaults::wet);
+    const float dry = finiteOr (dryParam->load(), ParameterDefaults::dry);
+    const float lowCutHz = finiteOr (lpFreqParam->load(), ParameterDefaults::lowCutHz);
+    const bool lowCutOn = finiteOr (lpOnParam->load(), ParameterDefaults::lowCutOn) >= 0.5f;
 
     const int typeIndex = clampedTypeIndex (typeValue);
     const auto& row = reverbTypeTable[static_cast<size_t> (typeIndex)];

@@ -1,6 +1,7 @@
 #include "tests/host/HostedPluginTest.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -61,4 +62,35 @@ TEST_F (HostedPluginTest, ProcessedNoiseIsFiniteAndCarriesTheReverb)
     plugin->releaseResources();
 
     EXPECT_GT (largestChange, 1.0e-3f);
+}
+
+// A host may send any normalised value; JUCE clamps those outside 0..1 but passes NaN on.
+TEST_F (HostedPluginTest, ParameterValuesOutsideTheRangeKeepTheAudioFinite)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float hostValues[] { nan, infinity, -infinity, -0.5f, 1.5f };
+
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    juce::Random random (0x5eed);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (const auto value : hostValues)
+    {
+        for (auto* parameter : plugin->getParameters())
+            if (parameter != plugin->getBypassParameter())
+                parameter->setValue (value);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            fillWithNoise (buffer, random);
+            plugin->processBlock (buffer, midi);
+            ASSERT_TRUE (allFinite (buffer)) << "every parameter set to " << value << ", block " << block;
+            EXPECT_LT (buffer.getMagnitude (0, blockSize), 16.0f) << "every parameter set to " << value;
+        }
+    }
+
+    plugin->releaseResources();
 }
