@@ -90,7 +90,7 @@ std::optional<std::string_view> afterEntity (std::string_view text)
         if (startsWith (text, named))
             return text.substr (named.size());
 
-    const auto hex = startsWith (text, "&#x");
+    const auto hex = startsWith (text, "&#x") || startsWith (text, "&#X");
     const auto digitsStart = hex ? 3u : startsWith (text, "&#") ? 2u : 0u;
 
     if (digitsStart == 0)
@@ -221,22 +221,26 @@ bool hasProcessingInstructionAfterDeclaration (std::string_view text)
     return text.find ("<?") != std::string_view::npos;
 }
 
-// JUCE turns "&#...;" into whatever number it reads, also a surrogate or a value beyond Unicode,
-// which then stands in the document as bytes that are not UTF-8: its next save could not be
-// restored. Every numeric reference must be well-formed and name a character.
-bool hasBadCharacterReference (std::string_view text)
+// JUCE parses an unknown entity's name as markup when it starts with "<", and then reads past
+// the end of its copy of that name. It also turns "&#...;" into whatever number it reads, a
+// surrogate or a value beyond Unicode too, which then stands in the document as bytes that are
+// not UTF-8: its next save could not be restored. Ours hold only the five named references and
+// numeric ones that name a character.
+bool hasBadReference (std::string_view text)
 {
-    for (auto found = text.find ("&#"); found != std::string_view::npos; found = text.find ("&#", found + 2))
+    for (auto found = text.find ('&'); found != std::string_view::npos; found = text.find ('&', found + 1))
     {
-        const auto reference = text.substr (found + 2);
-        const auto hex = startsWith (reference, "x") || startsWith (reference, "X");
-        const auto digits = reference.substr (hex ? 1 : 0);
-        const auto length = std::find_if_not (digits.begin(), digits.end(), hex ? isAsciiHexDigit : isAsciiDigit) - digits.begin();
+        const auto reference = text.substr (found);
 
-        if (length == 0 || length > (hex ? 8 : 12) || ! startsWith (digits.substr (static_cast<size_t> (length)), ";"))
+        if (! afterEntity (reference))
             return true;
 
-        const auto codePoint = std::stoll (std::string (digits.substr (0, static_cast<size_t> (length))), nullptr, hex ? 16 : 10);
+        if (! startsWith (reference, "&#"))
+            continue;
+
+        const auto hex = startsWith (reference, "&#x") || startsWith (reference, "&#X");
+        const auto digits = reference.substr (hex ? 3 : 2, reference.find (';') - (hex ? 3 : 2));
+        const auto codePoint = std::stoll (std::string (digits), nullptr, hex ? 16 : 10);
 
         if (codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
             return true;
@@ -298,7 +302,7 @@ bool DocumentLimits::isSafeXml (const char* bytes, int numBytes)
     const std::string_view text (bytes, static_cast<size_t> (numBytes));
 
     if (! isUtf8 (text) || containsIgnoringCase (text, "<!DOCTYPE") || hasProcessingInstructionAfterDeclaration (text)
-        || hasBadCharacterReference (text))
+        || hasBadReference (text))
         return false;
 
     // Text of any other form: each level of JUCE's recursion starts at a "<" of its own.

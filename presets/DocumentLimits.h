@@ -18,7 +18,7 @@ bool isSafeJson (const juce::String& text);
 
 // Whether the bytes are text that JUCE's XML parser can take safely: valid UTF-8, no document
 // type declaration (JUCE expands its entities as markup, without bound), no processing
-// instruction but the XML declaration at the start, numeric references only to characters, and
-// elements nested no deeper than the limit.
+// instruction but the XML declaration at the start, no references but the five named ones and
+// numeric ones to characters, and elements nested no deeper than the limit.
 bool isSafeXml (const char* bytes, int numBytes);
 } // namespace DocumentLimits

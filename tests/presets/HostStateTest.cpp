@@ -221,6 +221,7 @@ TEST_F (HostState, DocumentsJucesParserCannotTakeSafelyChangeNothing)
         { "a document type whose entity expands to itself",
           R"(<!DOCTYPE r [ x x x x <!ENTITY a "<b>&a;</b>"> ]>)" + stateText ("&a;") },
         { "a processing instruction followed by text", stateText ("<a><?pi?>text</a>") },
+        { "an entity read as markup that ends inside a reference", stateText ("<a>&<M>&#xc;</a>") },
         { "text that is not UTF-8", stateText ("", "value=\"70.0\" note=\"Caf\xc3x\"") },
         { "a parameter value that is not a number", stateText ("", R"(value="nan")") },
         { "a parameter value in any element that is not a number", stateText (R"(<Other id="DRY" value="-nan"/>)") },
