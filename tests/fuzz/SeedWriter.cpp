@@ -2,6 +2,7 @@
 // the 24 factory preset files and a user preset, preset names, and the page's resource paths.
 // Usage: vellumire_fuzz_seeds <output folder>
 #include "FuzzSupport.h"
+#include "tests/support/StateBlob.h"
 
 namespace
 {
@@ -20,8 +21,7 @@ void writeTextSeed (const juce::File& folder, const juce::String& name, const ju
 
 void writeStateSeed (const juce::File& folder, const juce::String& name, VellumireAudioProcessor& processor)
 {
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
+    const auto blob = saveState (processor);
     writeSeed (folder, name, blob.getData(), blob.getSize());
 }
 

@@ -1,21 +1,10 @@
 // The host's state blob, whatever its bytes, into setStateInformation of a processor in its
 // fresh state.
 #include "FuzzSupport.h"
+#include "tests/support/StateBlob.h"
 
 namespace
 {
-juce::MemoryBlock saveState (VellumireAudioProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
-}
-
-void restoreState (VellumireAudioProcessor& processor, const juce::MemoryBlock& blob)
-{
-    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-}
-
 // Constructing a processor writes its 24 factory files, far too slow for millions of inputs.
 // Instead every input meets one that has just restored the state of a fresh instance: the same
 // values, the name "Default" and a tree that saves the same document.

@@ -1,6 +1,7 @@
 #include "presets/PresetTestSupport.h"
 
 #include "presets/DocumentLimits.h"
+#include "support/StateBlob.h"
 
 #include <string>
 
@@ -8,18 +9,6 @@ using HostState = PresetFixture;
 
 namespace
 {
-juce::MemoryBlock saveState (VellumireAudioProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
-}
-
-void restoreState (VellumireAudioProcessor& processor, const juce::MemoryBlock& blob)
-{
-    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-}
-
 juce::MemoryBlock toBlob (const juce::XmlElement& document)
 {
     juce::MemoryBlock blob;

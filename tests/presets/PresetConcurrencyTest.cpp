@@ -1,4 +1,5 @@
 #include "presets/PresetTestSupport.h"
+#include "support/StateBlob.h"
 
 #include <atomic>
 #include <cmath>
@@ -25,9 +26,7 @@ TEST_F (PresetConcurrency, StateCallsPresetLoadsAndAudioRunSideBySide)
 
         for (int i = 0; i < iterations; ++i)
         {
-            juce::MemoryBlock blob;
-            processor.getStateInformation (blob);
-            processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+            restoreState (processor, saveState (processor));
             namesSeenByStateThread.add (presets.getCurrentPreset());
         }
     });
