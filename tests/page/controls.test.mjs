@@ -136,6 +136,101 @@ test('a drag of 200 px up covers the whole range, measured from the press point'
   });
 });
 
+// Mouse steps over the knobs: ['over', knob, pixels above its centre], ['above'] the window, or
+// ['down' | 'up', button].
+async function playMouse(page, steps) {
+  for (const [action, where, pixelsUp = 0] of steps) {
+    if (action === 'over') {
+      const centre = await centreOf(page, `#${where}-knob .knob-visual`);
+      await page.mouse.move(centre.x, centre.y - pixelsUp);
+    } else if (action === 'above') {
+      await page.mouse.move(250, -30);
+    } else {
+      await page.mouse[action]({ button: where });
+    }
+  }
+}
+
+test('every drag that begins ends once, whatever else is pressed while it lasts', async () => {
+  // WET starts at 25 and DRY at 50; a pixel of drag is half a percent.
+  const cases = [
+    {
+      name: 'the right button pressed and released during a left drag',
+      steps: [['over', 'WET'], ['down', 'left'], ['over', 'WET', 40], ['down', 'right'], ['up', 'right'],
+        ['over', 'WET', 80], ['up', 'left'], ['over', 'WET', 120]],
+      dragged: ['WET'],
+      values: { WET: 65, DRY: 50 },
+    },
+    {
+      name: 'the right button pressed on a second knob during a left drag',
+      steps: [['over', 'WET'], ['down', 'left'], ['over', 'DRY', 20], ['down', 'right'], ['over', 'DRY', 60],
+        ['up', 'left'], ['up', 'right']],
+      dragged: ['WET'],
+      values: { WET: 55, DRY: 50 },
+    },
+    {
+      name: 'the middle button pressed on a second knob and released after the left',
+      steps: [['over', 'WET'], ['down', 'left'], ['over', 'DRY', 10], ['down', 'middle'], ['over', 'DRY', 30],
+        ['up', 'left'], ['over', 'DRY', 60], ['up', 'middle']],
+      dragged: ['WET'],
+      values: { WET: 40, DRY: 50 },
+    },
+    {
+      name: 'the left button pressed again over a second knob, as after a lost release',
+      steps: [['over', 'WET'], ['down', 'left'], ['over', 'DRY'], ['down', 'left'], ['over', 'DRY', 40],
+        ['up', 'left'], ['up', 'left']],
+      dragged: ['WET'],
+      values: { WET: 45, DRY: 50 },
+    },
+    {
+      name: 'the left button pressed on a second knob while the right holds the first',
+      steps: [['over', 'WET'], ['down', 'right'], ['over', 'DRY'], ['down', 'left'], ['up', 'right'],
+        ['over', 'DRY', 20], ['up', 'left']],
+      dragged: ['DRY'],
+      values: { WET: 25, DRY: 60 },
+    },
+    {
+      name: 'the right and the middle button alone',
+      steps: [['over', 'DRY'], ['down', 'right'], ['over', 'DRY', 50], ['up', 'right'], ['over', 'DRY'],
+        ['down', 'middle'], ['over', 'DRY', -50], ['up', 'middle']],
+      dragged: [],
+      values: { WET: 25, DRY: 50 },
+    },
+    {
+      name: 'a left drag released above the window',
+      steps: [['over', 'WET'], ['down', 'left'], ['above'], ['up', 'left']],
+      dragged: ['WET'],
+      values: { WET: 100, DRY: 50 },
+    },
+  ];
+
+  const options = { parameters: { WET: 25, DRY: 50 }, viewport: { width: 500, height: 900 } };
+
+  for (const { name, steps, dragged, values } of cases) {
+    await withPage(options, async ({ page, fake, settle }) => {
+      await settle();
+      await playMouse(page, steps);
+      await settle();
+
+      // In order, so a second start before the first end, or a start without its end, shows.
+      const gestures = await fake(() => window.fakeNative.relayLog
+        .filter(([, eventType]) => eventType.startsWith('sliderDrag'))
+        .map(([id, eventType]) => [id, eventType]));
+      assert.deepEqual(gestures, dragged.flatMap((id) => [[id, 'sliderDragStarted'], [id, 'sliderDragEnded']]), name);
+
+      // Every value of a drag is sent inside its gesture.
+      for (const id of dragged) {
+        const sent = await sentOn(page, id);
+        const [first, last] = [sent[0][0], sent[sent.length - 1][0]];
+        assert.deepEqual([first, last], ['sliderDragStarted', 'sliderDragEnded'], `${name}: ${id}`);
+      }
+
+      for (const [id, value] of Object.entries(values))
+        assertNear(await fake((relay) => window.fakeNative.parameter(relay), id), value, 1e-4, `${name}: ${id}`);
+    });
+  }
+});
+
 // The turned drawing's corners reach over the middle of the label, so the label is pressed low
 // at its left end.
 function pointInside(page, selector) {
