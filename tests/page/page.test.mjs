@@ -12,13 +12,21 @@ const session = chromiumWithPageServer();
 // the script's import of JUCE's library fails, so none of it runs.
 async function withPage(width, height, check, { withoutScript = false } = {}) {
   const page = await session.chromium.context.newPage();
+  let libraryRefused = false;
 
   try {
-    if (withoutScript)
-      await page.route('**/js/juce/index.js', (route) => route.abort());
+    if (withoutScript) {
+      await page.route('**/js/juce/index.js', (route) => {
+        libraryRefused = true;
+        return route.abort();
+      });
+    }
 
     await page.setViewportSize({ width, height });
     await page.goto(session.pageServer.url);
+    // Were the import not refused, the script would run and cover up the markup.
+    if (withoutScript)
+      assert.ok(libraryRefused, 'the page asked for JUCE\'s library and was refused');
     await page.waitForFunction(() => Array.from(document.images)
       .every((image) => image.complete && image.naturalWidth > 0));
     await check(page);
@@ -315,7 +323,7 @@ test('the low-cut knob starts dimmed with its range ends and its on/off switch',
       labelsBeforeSvg: true,
       switch: 'knob-value toggle-btn',
     });
-  });
+  }, { withoutScript: true });
 });
 
 test('the preset bar, the type selector and the footer start as the markup sets them', async () => {
