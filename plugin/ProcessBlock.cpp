@@ -1,3 +1,4 @@
+#include "plugin/FilterFrequency.h"
 #include "plugin/ParameterDefaults.h"
 #include "plugin/ReverbTypeTable.h"
 #include "plugin/VellumireAudioProcessor.h"
@@ -208,12 +209,14 @@ void VellumireAudioProcessor::updateToneFilter (float character)
     {
         const float x = juce::jlimit (0.0f, 1.0f, (character + 100.0f) / 99.0f);
         const float cutoffHz = juce::jlimit (2000.0f, 20000.0f, 2000.0f + 18000.0f * x);
-        *toneFilter.state = Coefficients::makeLowPass (currentSampleRate, cutoffHz);
+        *toneFilter.state = Coefficients::makeLowPass (currentSampleRate,
+                                                       FilterFrequency::belowNyquist (cutoffHz, currentSampleRate));
     }
     else
     {
         const float gainDb = 6.0f * juce::jlimit (0.0f, 1.0f, character / 100.0f);
-        *toneFilter.state = Coefficients::makeHighShelf (currentSampleRate, 4000.0f, 0.707f,
+        *toneFilter.state = Coefficients::makeHighShelf (currentSampleRate,
+                                                         FilterFrequency::belowNyquist (4000.0f, currentSampleRate), 0.707f,
                                                          juce::Decibels::decibelsToGain (gainDb));
     }
 
@@ -225,7 +228,8 @@ void VellumireAudioProcessor::updateLowCutFilter (float lowCutHz)
     if (std::abs (lowCutHz - lastLowCutHz) <= 0.5f)
         return;
 
-    *lowCutFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (currentSampleRate, lowCutHz);
+    *lowCutFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (
+        currentSampleRate, FilterFrequency::belowNyquist (lowCutHz, currentSampleRate));
     lastLowCutHz = lowCutHz;
 }
 

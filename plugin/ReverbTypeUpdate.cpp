@@ -1,3 +1,4 @@
+#include "plugin/FilterFrequency.h"
 #include "plugin/ReverbTypeTable.h"
 #include "plugin/VellumireAudioProcessor.h"
 
@@ -33,21 +34,22 @@ void VellumireAudioProcessor::updateReverbType (int typeIndex)
     // Assigning plain arrays keeps the shared coefficient storage: no heap work here.
     using Coefficients = juce::dsp::IIR::ArrayCoefficients<float>;
     const float gain = juce::Decibels::decibelsToGain (row.filterGainDb);
+    const float frequencyHz = FilterFrequency::belowNyquist (row.filterFreqHz, currentSampleRate);
     auto& coefficients = *typeFilter.state;
 
     switch (static_cast<TypeFilterKind> (row.filterKind))
     {
         case TypeFilterKind::lowShelf:
-            coefficients = Coefficients::makeLowShelf (currentSampleRate, row.filterFreqHz, row.filterQ, gain);
+            coefficients = Coefficients::makeLowShelf (currentSampleRate, frequencyHz, row.filterQ, gain);
             break;
         case TypeFilterKind::highShelf:
-            coefficients = Coefficients::makeHighShelf (currentSampleRate, row.filterFreqHz, row.filterQ, gain);
+            coefficients = Coefficients::makeHighShelf (currentSampleRate, frequencyHz, row.filterQ, gain);
             break;
         case TypeFilterKind::peak:
-            coefficients = Coefficients::makePeakFilter (currentSampleRate, row.filterFreqHz, row.filterQ, gain);
+            coefficients = Coefficients::makePeakFilter (currentSampleRate, frequencyHz, row.filterQ, gain);
             break;
         case TypeFilterKind::highPass:
-            coefficients = Coefficients::makeHighPass (currentSampleRate, row.filterFreqHz, row.filterQ);
+            coefficients = Coefficients::makeHighPass (currentSampleRate, frequencyHz, row.filterQ);
             break;
         case TypeFilterKind::none:
             break;

@@ -1,3 +1,4 @@
+#include "support/OutputBound.h"
 #include "support/ProcessorFixture.h"
 
 #include <algorithm>
@@ -11,33 +12,6 @@ void randomiseParameters (VellumireAudioProcessor& processor, juce::Random& rand
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
 }
-
-void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
-{
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-}
-
-float peakOf (const juce::AudioBuffer<float>& buffer)
-{
-    float peak = 0.0f;
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const float s = buffer.getSample (ch, i);
-            if (! std::isfinite (s))
-                return std::numeric_limits<float>::infinity();
-            peak = std::max (peak, std::abs (s));
-        }
-    return peak;
-}
-
-// With full-scale noise in and random settings the loudest sample seen is about +19 dBFS
-// (Spring's diffuser gains up to 10.6 at low frequencies, JUCE's reverb at DECAY 2 rings
-// close to its 0.98 comb feedback). A chain that runs away grows without limit and passes
-// +24 dBFS within a few blocks, so that is the line.
-constexpr float loudestAllowed = 16.0f;
 } // namespace
 
 TEST (EngineStress, TwoHundredInstancesComeAndGo)
@@ -67,7 +41,7 @@ TEST_F (EngineStressFixture, SixtySecondsOfRandomAutomationStayFiniteAndBounded)
     for (int block = 0; block < 60 * 48000 / blockSize; ++block)
     {
         randomiseParameters (processor, random);
-        fillWithNoise (buffer, random);
+        fillWithFullScaleNoise (buffer, random);
         runBlock (buffer);
         const float peak = peakOf (buffer);
         ASSERT_LE (peak, loudestAllowed) << "block " << block;
@@ -79,21 +53,21 @@ TEST_F (EngineStressFixture, SixtySecondsOfRandomAutomationStayFiniteAndBounded)
 
 TEST_F (EngineStressFixture, SampleRatesAndBlockSizesChangeBetweenBlocks)
 {
-    const double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
+    const double rates[] = { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
     const int sizes[] = { 1, 7, 64, 512, 4096 };
     juce::Random random (99);
 
-    for (int round = 0; round < 60; ++round)
+    for (int round = 0; round < 120; ++round)
     {
-        const double rate = rates[random.nextInt (4)];
-        const int size = sizes[random.nextInt (5)];
+        const double rate = rates[random.nextInt (static_cast<int> (std::size (rates)))];
+        const int size = sizes[random.nextInt (static_cast<int> (std::size (sizes)))];
         prepare (rate, size);
         randomiseParameters (processor, random);
 
         juce::AudioBuffer<float> buffer (2, size);
         for (int block = 0; block < 1 + 8192 / size; ++block)
         {
-            fillWithNoise (buffer, random);
+            fillWithFullScaleNoise (buffer, random);
             runBlock (buffer);
             ASSERT_LE (peakOf (buffer), loudestAllowed) << rate << " Hz, " << size << " samples";
         }
