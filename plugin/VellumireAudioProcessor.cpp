@@ -1,6 +1,7 @@
 #include "plugin/VellumireAudioProcessor.h"
 
 #include "editor/VellumireAudioProcessorEditor.h"
+#include "plugin/FilterFrequency.h"
 #include "presets/DocumentLimits.h"
 
 namespace
@@ -64,6 +65,11 @@ void VellumireAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
                     static_cast<juce::uint32> (getTotalNumOutputChannels()) };
     currentSampleRate = sampleRate;
 
+    // Sized here so that no block within the promised size allocates on the audio thread.
+    for (auto* workBuffer : { &dryBuffer, &wetBuffer })
+        workBuffer->setSize (static_cast<int> (processSpec.numChannels), juce::jmax (0, maximumExpectedSamplesPerBlock),
+                             false, false, true);
+
     reverb.prepare (processSpec);
     reverb.reset();
 
@@ -73,7 +79,8 @@ void VellumireAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
 
     lowCutFilter.prepare (processSpec);
     lowCutFilter.reset();
-    *lowCutFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, 200.0f);
+    *lowCutFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (
+        sampleRate, FilterFrequency::belowNyquist (200.0f, sampleRate));
     lastLowCutHz = -1.0f;
 
     for (auto* line : { &preDelayLeft, &preDelayRight })
@@ -108,7 +115,8 @@ void VellumireAudioProcessor::prepareFilter (FilterDuplicator& filter,
     filter.prepare (spec);
     filter.reset();
     // Copied into the shared object so every channel's filter sees the new values.
-    *filter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, 1000.0f);
+    *filter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (
+        sampleRate, FilterFrequency::belowNyquist (1000.0f, sampleRate));
 }
 
 void VellumireAudioProcessor::releaseResources() {}

@@ -38,12 +38,7 @@ protected:
     juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::Random random { 1234 };
 
-    void SetUp() override
-    {
-        prepare (48000.0, blockSize);
-        fillWithNoise (buffer, random);
-        runBlock (buffer); // the first block sizes the work buffers
-    }
+    void SetUp() override { prepare (48000.0, blockSize); }
 
     RealtimeCounts countsOfBlocks (const std::function<void (int)>& changeParameters, int blocks = 50)
     {
@@ -88,6 +83,34 @@ TEST_F (RealtimeSafety, TypeToneAndLowCutChangesStayOffTheHeap)
     EXPECT_EQ (counts.allocations, 0u);
     EXPECT_EQ (counts.locks, 0u);
     EXPECT_EQ (counts.logLines, 0u);
+}
+
+// The host promises the largest block in prepareToPlay; the blocks that follow, the first one
+// included, must find everything sized.
+TEST_F (RealtimeSafety, FirstBlocksAfterAPrepareNeitherAllocateNorLockNorLog)
+{
+    const std::pair<double, int> preparations[] = { { 44100.0, blockSize }, { 96000.0, 4 * blockSize }, { 8000.0, 4096 } };
+
+    for (const auto& [sampleRate, largestBlock] : preparations)
+    {
+        SCOPED_TRACE (std::to_string (sampleRate) + " Hz, blocks up to " + std::to_string (largestBlock));
+        prepare (sampleRate, largestBlock);
+        setPlain ("TYPE", float (spring));
+        setPlain ("CHARACTER", -30.0f);
+        setPlain ("LPON", 1.0f);
+
+        for (int samples : { largestBlock, 1, largestBlock / 3 })
+        {
+            juce::AudioBuffer<float> block (2, samples);
+            fillWithNoise (block, random);
+            RealtimeScope scope;
+            runBlock (block);
+            const auto counts = scope.counts();
+            EXPECT_EQ (counts.allocations, 0u) << samples << " samples";
+            EXPECT_EQ (counts.locks, 0u);
+            EXPECT_EQ (counts.logLines, 0u);
+        }
+    }
 }
 
 // Coefficients are assigned from plain arrays instead of JUCE's heap-made objects; the
