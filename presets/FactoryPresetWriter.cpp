@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include "presets/TextFileReplacement.h"
+
 namespace
 {
 juce::var createFactoryDocument (const FactoryPreset& preset, const juce::String& pluginName)
@@ -30,7 +32,8 @@ void PresetManager::writeFactoryPresets (const std::vector<FactoryPreset>& prese
     folder.createDirectory();
 
     for (const auto& preset : presets)
-        getPresetFile (folder, preset.name).replaceWithText (toPresetText (createFactoryDocument (preset, pluginName)));
+        replaceFileWithText (getPresetFile (folder, preset.name),
+                             toPresetText (createFactoryDocument (preset, pluginName)));
 
     juce::Logger::writeToLog ("[PresetManager] Factory presets initialized: " + juce::String (presets.size()));
 }

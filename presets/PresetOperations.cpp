@@ -1,6 +1,7 @@
 #include "presets/PresetManager.h"
 
 #include "presets/DocumentLimits.h"
+#include "presets/TextFileReplacement.h"
 
 namespace
 {
@@ -73,7 +74,7 @@ bool PresetManager::savePreset (const juce::String& name)
     const auto folder = getUserFolder();
     folder.createDirectory();
 
-    if (! getPresetFile (folder, name).replaceWithText (toPresetText (createPresetJson())))
+    if (! replaceFileWithText (getPresetFile (folder, name), toPresetText (createPresetJson())))
         return false;
 
     setCurrentPreset (name);

@@ -94,6 +94,26 @@ TEST_F (FactoryPresets, EveryConstructionRewritesTheFilesAndLeavesOthersAlone)
     EXPECT_TRUE (presets.getPresetList().contains ("Hall - Other"));
 }
 
+// A full disk or an exceeded quota, where nothing gets written or only the first bytes.
+TEST_F (FactoryPresets, RewritesThatFailLeaveTheFilesAsTheyWere)
+{
+    const auto filesBefore = snapshotFiles (home.getFolder());
+
+    for (const rlim_t limitBytes : { rlim_t { 0 }, rlim_t { 10 } })
+    {
+        SCOPED_TRACE ("files limited to " + std::to_string (limitBytes) + " bytes");
+
+        const auto outcome = exitCodeUnderFileSizeLimit (limitBytes, [this]
+        {
+            const VellumireAudioProcessor another;
+            return log.takeLines() == juce::StringArray ("[PresetManager] Factory presets initialized: 24") ? 0 : 1;
+        });
+
+        EXPECT_EQ (outcome, 0) << "construction goes on and the count still names every record";
+        EXPECT_EQ (snapshotFiles (home.getFolder()), filesBefore) << "every file byte for byte, no temporary file";
+    }
+}
+
 TEST (FactoryPresetsUnwritable, ConstructionGoesOnWhenTheFolderCannotBeMade)
 {
     ScopedHome home;

@@ -110,6 +110,36 @@ TEST_F (PresetOperations, FailedOperationsReturnFalseAndChangeNothing)
     }
 }
 
+// A full disk or an exceeded quota, where nothing gets written or only the first bytes.
+TEST_F (PresetOperations, SaveThatCannotBeWrittenKeepsTheOldFileAndReturnsFalse)
+{
+    setNormalised (processor, "WET", 0.1f);
+    ASSERT_TRUE (presets.savePreset ("Mine"));
+    ASSERT_TRUE (presets.loadPreset ("Room - Studio A"));
+    setNormalised (processor, "WET", 0.7f);
+    const auto filesBefore = snapshotFiles (home.getFolder());
+    log.takeLines();
+
+    for (const rlim_t limitBytes : { rlim_t { 0 }, rlim_t { 10 } })
+    {
+        SCOPED_TRACE ("files limited to " + std::to_string (limitBytes) + " bytes");
+
+        const auto outcome = exitCodeUnderFileSizeLimit (limitBytes, [this]
+        {
+            const bool saved = presets.savePreset ("Mine");
+            const bool logged = ! log.takeLines().isEmpty();
+            const bool renamed = presets.getCurrentPreset() != "Room - Studio A";
+            return (saved ? 1 : 0) | (logged ? 2 : 0) | (renamed ? 4 : 0);
+        });
+
+        EXPECT_EQ (outcome, 0) << "1: reported success, 2: logged, 4: changed the current preset";
+        EXPECT_EQ (snapshotFiles (home.getFolder()), filesBefore) << "the old file byte for byte, no temporary file";
+    }
+
+    EXPECT_TRUE (presets.savePreset ("Mine")) << "without the limit the same save works";
+    EXPECT_FLOAT_EQ (wetInFile (userFolder().getChildFile ("Mine.json")), 0.7f);
+}
+
 // Content that once crashed the host or set a parameter to NaN; as a file or as a user preset it
 // is refused like text that does not parse.
 TEST_F (PresetOperations, ContentJucesParserCannotTakeSafelyIsRefused)

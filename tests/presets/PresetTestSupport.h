@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +12,10 @@
 #include <string_view>
 
 #include "plugin/VellumireAudioProcessor.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Points HOME at a fresh empty folder for one test and puts the old value back afterwards.
 class ScopedHome
@@ -84,6 +90,28 @@ inline std::map<juce::String, size_t> snapshotFiles (const juce::File& root)
     }
 
     return files;
+}
+
+// Runs `action` in a child process whose files cannot grow past `limitBytes`, as on a full disk
+// or past a quota: writes beyond it fail with EFBIG. Returns the action's result as the child's
+// exit code, or -1 when the child did not exit normally.
+inline int exitCodeUnderFileSizeLimit (rlim_t limitBytes, const std::function<int()>& action)
+{
+    const auto child = fork();
+
+    if (child == 0)
+    {
+        std::signal (SIGXFSZ, SIG_IGN);
+        const rlimit limit { limitBytes, limitBytes };
+        _exit (setrlimit (RLIMIT_FSIZE, &limit) == 0 ? action() : 125);
+    }
+
+    int status = 0;
+
+    if (child < 0 || waitpid (child, &status, 0) != child || ! WIFEXITED (status))
+        return -1;
+
+    return WEXITSTATUS (status);
 }
 
 using ParameterValues = std::map<juce::String, float>;
