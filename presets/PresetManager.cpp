@@ -65,9 +65,14 @@ juce::var PresetManager::createPresetJson() const
 {
     auto parameters = std::make_unique<juce::DynamicObject>();
 
+    // A host may have set a parameter to NaN; the file gets the default so that it loads again.
     for (auto* parameter : valueTreeState.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            parameters->setProperty (ranged->getParameterID(), static_cast<double> (ranged->getValue()));
+        {
+            const auto value = ranged->getValue();
+            parameters->setProperty (ranged->getParameterID(),
+                                     static_cast<double> (std::isfinite (value) ? value : ranged->getDefaultValue()));
+        }
 
     auto document = std::make_unique<juce::DynamicObject>();
     document->setProperty ("parameters", parameters.release());

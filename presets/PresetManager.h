@@ -47,7 +47,7 @@ private:
     static juce::String toPresetText (const juce::var& document);
 
     bool applyPresetFile (const juce::File& file);
-    bool setsAParameterToNaN (const juce::ValueTree& tree) const;
+    void replaceNonFiniteValues (juce::ValueTree& tree) const;
     juce::String getNeighbourPresetName (int step) const;
 
     void setCurrentPreset (const juce::String& name);

@@ -6,7 +6,9 @@
 std::unique_ptr<juce::XmlElement> PresetManager::createStateXml()
 {
     // Only the copy happens under the parameter tree's lock; the XML is built after it.
-    auto document = valueTreeState.copyState().createXml();
+    auto tree = valueTreeState.copyState();
+    replaceNonFiniteValues (tree);
+    auto document = tree.createXml();
 
     if (document == nullptr)
         return nullptr;
@@ -44,15 +46,15 @@ bool repeatsAProperty (const juce::ValueTree& tree)
 }
 } // namespace
 
-// The parameter tree takes a value from every child whose id names a parameter, whatever its tag.
-bool PresetManager::setsAParameterToNaN (const juce::ValueTree& tree) const
+// A host may set a parameter to NaN, and JUCE keeps it. Such a value would make the saved state
+// unreadable and reach the audio thread from a restored one, so it becomes the default. The
+// parameter tree takes a value from every child whose id names a parameter, whatever its tag.
+void PresetManager::replaceNonFiniteValues (juce::ValueTree& tree) const
 {
-    for (const auto& child : tree)
-        if (valueTreeState.getParameter (child.getProperty ("id").toString()) != nullptr
-            && std::isnan (static_cast<double> (child.getProperty ("value"))))
-            return true;
-
-    return false;
+    for (auto child : tree)
+        if (auto* parameter = valueTreeState.getParameter (child.getProperty ("id").toString()))
+            if (! std::isfinite (static_cast<float> (child.getProperty ("value"))))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 }
 
 void PresetManager::restoreStateXml (const juce::XmlElement& document)
@@ -60,13 +62,14 @@ void PresetManager::restoreStateXml (const juce::XmlElement& document)
     // Hosts may hand back documents whose root tag differs only in letter case.
     if (document.hasTagName (valueTreeState.state.getType().toString()))
     {
-        const auto tree = juce::ValueTree::fromXml (document);
+        auto tree = juce::ValueTree::fromXml (document);
 
-        // Refused whole, like a blob that does not parse: a value such as the text "nan" would
-        // reach the audio thread, and a repeated attribute would not survive the next save.
-        if (repeatsAProperty (tree) || setsAParameterToNaN (tree))
+        // Refused whole, like a blob that does not parse: a repeated attribute would not survive
+        // the next save.
+        if (repeatsAProperty (tree))
             return;
 
+        replaceNonFiniteValues (tree);
         valueTreeState.replaceState (tree);
     }
 

@@ -1,6 +1,7 @@
 #include "tests/host/HostedPluginTest.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -105,4 +106,21 @@ TEST_F (HostedPluginTest, GarbageStateLeavesTheInstanceWorking)
             energy += buffer.getSample (ch, i) * buffer.getSample (ch, i);
     EXPECT_TRUE (std::isfinite (energy));
     EXPECT_GT (energy, 0.0f) << "the reverb tail must still ring";
+}
+
+// A host may send NaN for any parameter; the project saved then must reopen with everything else.
+TEST_F (HostedPluginTest, ParameterTheHostSetToNaNReopensAtItsDefaultBesideTheOthers)
+{
+    plugin->getParameters()[5]->setValueNotifyingHost (0.9f); // Size: 90
+    plugin->getParameters()[2]->setValue (std::numeric_limits<float>::quiet_NaN()); // Wet
+
+    juce::MemoryBlock hostState;
+    plugin->getStateInformation (hostState);
+
+    auto reopened = freshInstance();
+    ASSERT_NE (reopened, nullptr) << host.lastError();
+    reopened->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+    EXPECT_EQ (textOf (*reopened, 5), "90.0");
+    EXPECT_EQ (textOf (*reopened, 2), "25.0") << "Wet's default";
 }

@@ -3,6 +3,7 @@
 #include "presets/DocumentLimits.h"
 #include "support/StateBlob.h"
 
+#include <limits>
 #include <string>
 
 using HostState = PresetFixture;
@@ -212,8 +213,6 @@ TEST_F (HostState, DocumentsJucesParserCannotTakeSafelyChangeNothing)
         { "a processing instruction followed by text", stateText ("<a><?pi?>text</a>") },
         { "an entity read as markup that ends inside a reference", stateText ("<a>&<M>&#xc;</a>") },
         { "text that is not UTF-8", stateText ("", "value=\"70.0\" note=\"Caf\xc3x\"") },
-        { "a parameter value that is not a number", stateText ("", R"(value="nan")") },
-        { "a parameter value in any element that is not a number", stateText (R"(<Other id="DRY" value="-nan"/>)") },
         { "an attribute given twice", stateText ("", R"(value="70.0" value="20.0")") },
     };
 
@@ -232,6 +231,52 @@ TEST_F (HostState, DocumentsJucesParserCannotTakeSafelyChangeNothing)
     restoreState (processor, rawBlob (stateText ("")));
     EXPECT_FLOAT_EQ (normalisedValues (processor)["WET"], 0.7f) << "the same document without the fault restores";
     EXPECT_EQ (presets.getCurrentPreset(), "Bad");
+}
+
+// A host may set any parameter to NaN. The project must still reopen with everything else.
+TEST_F (HostState, ParameterSetToNaNIsSavedAsItsDefaultAndTheRestRestores)
+{
+    ASSERT_TRUE (presets.loadPreset ("Hall - Cathedral"));
+    setNormalised (processor, "SIZE", 0.9f);
+    setNormalised (processor, "WET", std::numeric_limits<float>::quiet_NaN());
+    const auto blob = saveState (processor);
+
+    EXPECT_FALSE (blob.toString().containsIgnoreCase ("nan"));
+
+    VellumireAudioProcessor reopened;
+    restoreState (reopened, blob);
+
+    auto expected = normalisedValues (processor);
+    expected["WET"] = 0.25f;
+    EXPECT_EQ (normalisedValues (reopened), expected);
+    EXPECT_EQ (reopened.presetManager.getCurrentPreset(), "Hall - Cathedral");
+}
+
+TEST_F (HostState, ValuesThatAreNotFiniteRestoreAsTheParametersDefaults)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "not a number", stateText (R"(<PARAM id="SIZE" value="90.0"/>)", R"(value="nan")") },
+        { "negative not a number", stateText (R"(<PARAM id="SIZE" value="90.0"/>)", R"(value="-nan")") },
+        { "infinite", stateText (R"(<PARAM id="SIZE" value="90.0"/>)", R"(value="inf")") },
+        { "beyond a float", stateText (R"(<PARAM id="SIZE" value="90.0"/>)", R"(value="-1e40")") },
+        { "in an element of another name", stateText (R"(<Other id="SIZE" value="90.0"/>)", R"(value="NaN")") },
+    };
+
+    VellumireAudioProcessor fresh;
+    auto expected = normalisedValues (fresh);
+    expected["SIZE"] = 0.9f;
+
+    for (const auto& [description, text] : cases)
+    {
+        SCOPED_TRACE (description);
+        ASSERT_TRUE (presets.loadPreset ("Room - Studio A"));
+
+        restoreState (processor, rawBlob (text));
+
+        EXPECT_EQ (normalisedValues (processor), expected);
+        EXPECT_EQ (presets.getCurrentPreset(), "Bad");
+        EXPECT_FALSE (saveState (processor).toString().containsIgnoreCase ("nan"));
+    }
 }
 
 TEST_F (HostState, NestingUpToTheLimitRestores)

@@ -3,6 +3,7 @@
 #include "presets/DocumentLimits.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 
 using PresetOperations = PresetFixture;
@@ -138,6 +139,21 @@ TEST_F (PresetOperations, SaveThatCannotBeWrittenKeepsTheOldFileAndReturnsFalse)
 
     EXPECT_TRUE (presets.savePreset ("Mine")) << "without the limit the same save works";
     EXPECT_FLOAT_EQ (wetInFile (userFolder().getChildFile ("Mine.json")), 0.7f);
+}
+
+// A host may set any parameter to NaN; the preset saved then must load again.
+TEST_F (PresetOperations, ParameterSetToNaNIsSavedAsItsDefault)
+{
+    setNormalised (processor, "SIZE", 0.9f);
+    setNormalised (processor, "WET", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (presets.savePreset ("Mine"));
+
+    EXPECT_FLOAT_EQ (wetInFile (userFolder().getChildFile ("Mine.json")), 0.25f);
+
+    VellumireAudioProcessor other;
+    EXPECT_TRUE (other.presetManager.loadPreset ("Mine"));
+    EXPECT_FLOAT_EQ (normalisedValues (other)["SIZE"], 0.9f);
+    EXPECT_FLOAT_EQ (normalisedValues (other)["WET"], 0.25f);
 }
 
 // Content that once crashed the host or set a parameter to NaN; as a file or as a user preset it
