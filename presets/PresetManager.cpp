@@ -2,6 +2,25 @@
 
 #include <cmath>
 
+namespace
+{
+// A lone UTF-16 surrogate, which a file name on Windows may hold, or a code point beyond Unicode
+// from a broken UTF-8 file name would go into the state as text that no XML reader takes back.
+juce::String withoutLoneSurrogates (const juce::String& name)
+{
+    juce::String cleaned;
+
+    for (auto c = name.getCharPointer(); ! c.isEmpty();)
+    {
+        const auto character = c.getAndAdvance();
+        const bool isCharacter = character < 0xd800 || (character > 0xdfff && character <= 0x10ffff);
+        cleaned += isCharacter ? character : static_cast<juce::juce_wchar> (0xfffd);
+    }
+
+    return cleaned;
+}
+} // namespace
+
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& name)
     : valueTreeState (parameterTree), pluginName (name)
 {
@@ -24,13 +43,6 @@ juce::File PresetManager::getPresetFile (const juce::File& folder, const juce::S
     return folder.getChildFile (name + ".json");
 }
 
-// A name is a file name, never a path: getChildFile would follow separators, "." and ".." out of
-// the folder, and treats a leading "~" (or a drive letter on Windows) as an absolute path.
-bool PresetManager::isPlainFileName (const juce::String& name)
-{
-    return ! (name.containsAnyOf ("/\\") || name == "." || name == ".." || juce::File::isAbsolutePath (name));
-}
-
 juce::String PresetManager::toPresetText (const juce::var& document)
 {
     return juce::JSON::toString (document,
@@ -49,15 +61,17 @@ juce::String PresetManager::getCurrentPreset() const
 
 void PresetManager::setCurrentPreset (const juce::String& name)
 {
+    const auto cleaned = withoutLoneSurrogates (name);
     const juce::SpinLock::ScopedLockType lock (currentPresetLock);
-    currentPreset = name;
+    currentPreset = cleaned;
 }
 
 void PresetManager::resetCurrentPresetIfNamed (const juce::String& name)
 {
+    const auto cleaned = withoutLoneSurrogates (name);
     const juce::SpinLock::ScopedLockType lock (currentPresetLock);
 
-    if (currentPreset == name)
+    if (currentPreset == cleaned)
         currentPreset = "Default";
 }
 

@@ -41,7 +41,6 @@ private:
     juce::File getFactoryFolder() const;
     juce::File getUserFolder() const;
     static juce::File getPresetFile (const juce::File& folder, const juce::String& name);
-    static bool isPlainFileName (const juce::String& name);
     // Empty names are refused silently, names that are paths with a log line.
     static bool acceptName (const juce::String& name);
     static juce::String toPresetText (const juce::var& document);

@@ -1,7 +1,12 @@
 #include "presets/PresetManager.h"
 
 #include "presets/DocumentLimits.h"
+#include "presets/PresetNameRules.h"
 #include "presets/TextFileReplacement.h"
+
+#if ! JUCE_WINDOWS
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -18,6 +23,17 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder)
     // Hidden files count too.
     return folder.findChildFiles (juce::File::findFiles, false, "*.json");
 }
+
+// Reading a FIFO waits for a writer that may never come, and a device may never end.
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.existsAsFile() && ! PresetNameRules::isWindowsDeviceName (file.getFileName());
+#else
+    struct stat info {};
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
 } // namespace
 
 bool PresetManager::acceptName (const juce::String& name)
@@ -25,7 +41,7 @@ bool PresetManager::acceptName (const juce::String& name)
     if (name.isEmpty())
         return false;
 
-    if (! isPlainFileName (name))
+    if (! PresetNameRules::isPlainFileName (name))
     {
         log ("Invalid preset name: " + name);
         return false;
@@ -34,10 +50,13 @@ bool PresetManager::acceptName (const juce::String& name)
     return true;
 }
 
-// Reads at most one byte more than a preset may hold: the size a file claims can be wrong or
-// endless (a device, a pipe, a file still being written).
+// Reads at most one byte more than a preset may hold: the size a file claims can be wrong (a
+// file still being written, a file the system makes up as it is read).
 bool PresetManager::applyPresetFile (const juce::File& file)
 {
+    if (! isRegularFile (file))
+        return false;
+
     juce::MemoryBlock bytes;
     juce::FileInputStream in (file);
 
@@ -57,7 +76,7 @@ bool PresetManager::applyPresetFile (const juce::File& file)
 
 bool PresetManager::isFactoryPreset (const juce::String& name) const
 {
-    return isPlainFileName (name) && getPresetFile (getFactoryFolder(), name).existsAsFile();
+    return PresetNameRules::isPlainFileName (name) && getPresetFile (getFactoryFolder(), name).existsAsFile();
 }
 
 bool PresetManager::savePreset (const juce::String& name)

@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include "presets/DocumentLimits.h"
+
 #include <cmath>
 #include <set>
 
@@ -79,7 +81,7 @@ void PresetManager::restoreStateXml (const juce::XmlElement& document)
             const auto data = customState->getStringAttribute ("data");
 
             if (data.isNotEmpty())
-                setCustomState (juce::JSON::parse (data));
+                setCustomState (DocumentLimits::isSafeJson (data) ? juce::JSON::parse (data) : juce::var());
         }
 
     setCurrentPreset (document.getStringAttribute ("currentPreset", "Default"));

@@ -279,6 +279,57 @@ TEST_F (HostState, ValuesThatAreNotFiniteRestoreAsTheParametersDefaults)
     }
 }
 
+// Whatever a preset's name holds, the state saved with it must read back.
+TEST_F (HostState, StateSavedWithAnyPresetNameRestores)
+{
+    const auto loneSurrogate = juce::String::charToString (static_cast<juce::juce_wchar> (0xd83c));
+    const juce::String names[] = {
+        "Tom & Jerry", "a < b > c", "say \"hi\"", "it's", "tab\there", "two\nlines",
+        juce::String::fromUTF8 ("\xf0\x9f\x8e\x9b Pad"), juce::String::fromUTF8 ("Caf\xc3\xa9 Gr\xc3\xb6\xc3\x9f" "e"),
+        "Broken " + loneSurrogate,
+    };
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        setNormalised (processor, "WET", 0.6f);
+        ASSERT_TRUE (presets.savePreset (name));
+        resetToDefaults (processor);
+        ASSERT_TRUE (presets.loadPreset (name));
+        const auto blob = saveState (processor);
+
+        VellumireAudioProcessor reopened;
+        restoreState (reopened, blob);
+
+        EXPECT_EQ (reopened.presetManager.getCurrentPreset(), presets.getCurrentPreset());
+        EXPECT_EQ (normalisedValues (reopened), normalisedValues (processor));
+        EXPECT_EQ (saveState (reopened), blob);
+    }
+
+    EXPECT_EQ (presets.getCurrentPreset(), "Broken " + juce::String::charToString (static_cast<juce::juce_wchar> (0xfffd)))
+        << "the lone surrogate becomes the replacement character";
+}
+
+TEST_F (HostState, CustomStateJucesParserCannotTakeSafelyArrivesAsVoid)
+{
+    juce::Array<juce::var> received;
+    presets.setCustomState = [&received] (const juce::var& value) { received.add (value); };
+    const auto withoutCustomState = savedDocument (processor);
+
+    for (const auto& data : { juce::String::repeatedString ("[", 1000000), juce::String ("{\"mode\": -"),
+                                     juce::String ("{\"mode\": 2}") })
+    {
+        auto document = std::make_unique<juce::XmlElement> (*withoutCustomState);
+        document->createNewChildElement ("CustomState")->setAttribute ("data", data);
+        restoreState (processor, toBlob (*document));
+    }
+
+    ASSERT_EQ (received.size(), 3);
+    EXPECT_TRUE (received[0].isVoid()) << "nested too deep";
+    EXPECT_TRUE (received[1].isVoid()) << "cut off after a minus sign";
+    EXPECT_EQ (int (received[2]["mode"]), 2);
+}
+
 TEST_F (HostState, NestingUpToTheLimitRestores)
 {
     // The root is the first level.

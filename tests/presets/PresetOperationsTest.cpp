@@ -2,7 +2,13 @@
 
 #include "presets/DocumentLimits.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 #include <string>
 
@@ -191,6 +197,42 @@ TEST_F (PresetOperations, ContentJucesParserCannotTakeSafelyIsRefused)
         EXPECT_EQ (presets.getCurrentPreset(), "Room - Studio A");
         EXPECT_EQ (snapshotFiles (home.getFolder()), filesBefore);
     }
+}
+
+// Opening a FIFO for reading waits until something writes to it; a preset load must not wait.
+TEST_F (PresetOperations, FifoNamedAsAPresetIsRefusedWithoutWaiting)
+{
+    const auto fifo = home.getFolder().getChildFile ("Pipe.json");
+    const auto userFifo = userFolder().getChildFile ("Pipe.json");
+    ASSERT_TRUE (userFolder().createDirectory());
+
+    for (const auto& file : { fifo, userFifo })
+        ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    ASSERT_TRUE (presets.loadPreset ("Room - Studio A"));
+    const auto valuesBefore = normalisedValues (processor);
+    log.takeLines();
+
+    auto loads = std::async (std::launch::async, [this, fifo]
+                             { return std::pair (presets.loadPresetFromFile (fifo), presets.loadPreset ("Pipe")); });
+
+    if (loads.wait_for (std::chrono::seconds (30)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the load waits for a writer";
+
+        // A writer that comes and goes ends each wait, so the test itself ends.
+        while (loads.wait_for (std::chrono::milliseconds (100)) != std::future_status::ready)
+            for (const auto& file : { fifo, userFifo })
+                if (const auto writer = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                    close (writer);
+    }
+
+    const auto [loadedFromFile, loadedByName] = loads.get();
+    EXPECT_FALSE (loadedFromFile);
+    EXPECT_FALSE (loadedByName);
+    EXPECT_EQ (log.takeLines(), juce::StringArray ("[PresetManager] Failed to parse preset file: " + fifo.getFullPathName()));
+    EXPECT_EQ (normalisedValues (processor), valuesBefore);
+    EXPECT_EQ (presets.getCurrentPreset(), "Room - Studio A");
 }
 
 TEST_F (PresetOperations, PresetFilesNestedUpToTheLimitLoad)
