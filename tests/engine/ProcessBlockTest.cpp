@@ -1,4 +1,8 @@
+#include "support/OutputBound.h"
 #include "support/ProcessorFixture.h"
+
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -197,23 +201,103 @@ TEST_F (ProcessBlock, LevelMeterReportsThePeakInDecibels)
     }
 }
 
-TEST_F (ProcessBlock, MonoBlockUsesChannelZeroForBothSides)
+TEST_F (ProcessBlock, MonoBlockRunsTheLeftSideAndJucesReverbInMono)
 {
     setPlain ("WET", 100.0f);
     setPlain ("DRY", 0.0f);
-    juce::AudioBuffer<float> buffer (1, 4096);
-    buffer.clear();
-    buffer.setSample (0, 0, 1.0f);
-    runBlock (buffer);
 
-    const float* out = buffer.getReadPointer (0);
-    float energy = 0.0f;
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    const auto impulseResponse = [this] (int channels, bool reverbOn)
     {
-        ASSERT_TRUE (std::isfinite (out[i]));
-        energy += out[i] * out[i];
+        constexpr int length = 8192;
+        prepare (48000.0, length);
+        probe.reverb().setEnabled (reverbOn);
+        juce::AudioBuffer<float> buffer (channels, length);
+        buffer.clear();
+
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.setSample (ch, 0, 1.0f);
+
+        runBlock (buffer);
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + length);
+    };
+
+    // Without the reverb a mono block gives what the left side of a stereo block gives.
+    const auto early = impulseResponse (1, false);
+    EXPECT_EQ (early, impulseResponse (2, false));
+
+    // From 4096 samples on, past the last early reflection, only JUCE's reverb can sound.
+    const auto tailEnergy = [] (const std::vector<float>& response)
+    { return std::inner_product (response.begin() + 4096, response.end(), response.begin() + 4096, 0.0); };
+
+    EXPECT_EQ (tailEnergy (early), 0.0);
+    EXPECT_GT (tailEnergy (impulseResponse (1, true)), 1.0e-4) << "the reverb runs on a mono block";
+}
+
+// Neutral leaves the tone filter unused, holding what it last had; a mode must start it clear.
+TEST_F (ProcessBlock, EnteringAToneModeStartsFromAClearFilter)
+{
+    probe.reverb().setEnabled (false);
+    setPlain ("WET", 100.0f);
+    setPlain ("DRY", 0.0f);
+    setPlain ("CHARACTER", -60.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::Random random (3);
+
+    for (int block = 0; block < 4; ++block) // longer than the 720-sample pre-delay
+    {
+        fillWithFullScaleNoise (buffer, random);
+        runBlock (buffer);
     }
-    EXPECT_GT (energy, 1.0e-4f);
+
+    setPlain ("CHARACTER", 0.0f);
+    for (int block = 0; block < 8; ++block)
+        runSilentBlock (2, 512); // the pre-delay and the taps run empty
+
+    setPlain ("CHARACTER", 60.0f);
+    buffer.clear();
+    runBlock (buffer);
+    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+}
+
+// A new preparation must bring the tone filter where a fresh instance has it, also when
+// CHARACTER stayed where it was.
+TEST_F (ProcessBlock, ToneFilterAfterAnotherPrepareIsThatOfAFreshInstance)
+{
+    const auto impulseResponseAfterPrepare = [] (VellumireAudioProcessor& target)
+    {
+        target.prepareToPlay (44100.0, 512);
+        EngineProbe (target).reverb().setEnabled (false);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer noMidi;
+        std::vector<float> response;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            buffer.clear();
+            buffer.setSample (0, 0, block == 0 ? 1.0f : 0.0f);
+            buffer.setSample (1, 0, block == 0 ? 1.0f : 0.0f);
+            target.processBlock (buffer, noMidi);
+            response.insert (response.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+        }
+
+        return response;
+    };
+
+    for (float character : { -60.0f, 60.0f })
+    {
+        SCOPED_TRACE ("CHARACTER " + std::to_string (character));
+        setPlain ("CHARACTER", character);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::Random random (5);
+        fillWithFullScaleNoise (buffer, random);
+        runBlock (buffer);
+
+        VellumireAudioProcessor fresh;
+        auto* freshCharacter = fresh.valueTreeState.getParameter ("CHARACTER");
+        freshCharacter->setValueNotifyingHost (freshCharacter->convertTo0to1 (character));
+
+        EXPECT_EQ (impulseResponseAfterPrepare (processor), impulseResponseAfterPrepare (fresh));
+    }
 }
 
 TEST_F (ProcessBlock, ChannelsBeyondStereoCarryTheDryOnly)

@@ -1,7 +1,9 @@
 #include "support/ProcessorFixture.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace
@@ -153,4 +155,58 @@ TEST_F (Render, PlateModulatesAt1500Hz)
         EXPECT_GT (plateRatio, 0.01) << sideband << " Hz: the 0.08-deep modulation makes sidebands";
         EXPECT_LT (roomRatio, 1.0e-4) << sideband << " Hz: the other types are linear";
     }
+}
+
+// With JUCE's reverb out of the way the first samples of an impulse response follow from the
+// table and the chain's formulas alone.
+TEST_F (Render, ImpulseResponsesBeginAsTheFormulasGive)
+{
+    const auto impulse = [] (int i) { return i == 0 ? 1.0f : 0.0f; };
+
+    // Room: no type filter; a pre-delay of 720 samples, then the four taps, at whole samples but
+    // for the rounding of their single-precision delays.
+    prepare (sampleRate, blockSize);
+    probe.reverb().setEnabled (false);
+    const auto roomOut = render (room, 0.05, impulse);
+    const std::map<size_t, float> roomExpected {
+        { 720, 1.0f },           { 720 + 336, 0.7f * 0.4f }, { 720 + 528, 0.5f * 0.4f },
+        { 720 + 816, 0.35f * 0.4f }, { 720 + 1104, 0.25f * 0.4f },
+    };
+
+    for (size_t i = 0; i < 2048; ++i)
+    {
+        const auto expected = roomExpected.count (i) != 0 ? roomExpected.at (i) : 0.0f;
+        ASSERT_NEAR (roomOut.left[i], expected, 1.0e-4f) << "Room, sample " << i;
+    }
+
+    // Spring: the three diffuser stages pass g x each at once, so 0.6 cubed leaves the pre-delay
+    // of 960 samples, moved by the wobble and then scaled by the peak filter's first coefficient.
+    prepare (sampleRate, blockSize);
+    probe.reverb().setEnabled (false);
+    const auto springOut = render (spring, 0.05, impulse);
+    const juce::dsp::IIR::Coefficients<float> peak (juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (
+        sampleRate, 800.0f, 2.5f, juce::Decibels::decibelsToGain (4.0f)));
+    const double wobblePhase = 961.0 * 4.5 * 6.2831855 / sampleRate; // advanced before use
+    const double diffused = 0.6 * 0.6 * 0.6 * peak.getRawCoefficients()[0];
+
+    for (size_t i = 0; i < 960; ++i)
+        ASSERT_EQ (springOut.left[i], 0.0f) << "Spring, sample " << i;
+
+    EXPECT_NEAR (springOut.left[960], diffused * (1.0 + 0.03 * std::sin (wobblePhase)), 1.0e-6);
+    EXPECT_NEAR (springOut.right[960], diffused * (1.0 + 0.03 * std::sin (wobblePhase + 0.5)), 1.0e-6);
+}
+
+TEST_F (Render, WobbleMovesTheLevelByThreePercent)
+{
+    prepare (sampleRate, blockSize);
+    probe.reverb().setEnabled (false);
+    const auto out = render (ambient, 3.0, [] (int) { return 0.1f; }); // 0.4 Hz: one cycle in 2.5 s
+
+    // Direct sound plus the four taps at the early level 0.3; the high shelf passes the slow wobble.
+    const double steady = 0.1 * (1.0 + 0.3 * (0.7 + 0.5 + 0.35 + 0.25));
+    const auto cycle = out.left.begin() + static_cast<long> (0.25 * sampleRate);
+    const auto [lowest, highest] = std::minmax_element (cycle, cycle + static_cast<long> (2.5 * sampleRate));
+
+    EXPECT_NEAR (*highest, steady * 1.03, 1.0e-4);
+    EXPECT_NEAR (*lowest, steady * 0.97, 1.0e-4);
 }

@@ -53,25 +53,25 @@ TEST_F (ReverbTypeUpdate, FractionalTapsAndCapacityLimits)
 
 TEST_F (ReverbTypeUpdate, WobbleIncrementFollowsTheType)
 {
+    // Radians per sample at 48 kHz: the rate in Hz times 2 pi over the sample rate, worked out by hand.
     const struct
     {
         int type;
-        float increment;
+        double increment;
     } cases[] = {
-        { booth, 0.0f },
-        { room, 0.0f },
-        { hall, 0.15f * 6.2831855f / 48000.0f },
-        { spring, 4.5f * 6.2831855f / 48000.0f },
-        { plate, 0.0f },
-        { ambient, 0.4f * 6.2831855f / 48000.0f },
+        { booth, 0.0 },
+        { room, 0.0 },
+        { hall, 1.963495e-5 },
+        { spring, 5.890486e-4 },
+        { plate, 0.0 },
+        { ambient, 5.235988e-5 },
     };
 
     for (const auto& c : cases)
     {
         configure (c.type, 48000.0);
-        EXPECT_FLOAT_EQ (probe.lfoPhaseIncrement(), c.increment) << "type " << c.type;
+        EXPECT_NEAR (probe.lfoPhaseIncrement(), c.increment, c.increment * 1.0e-6) << "type " << c.type;
     }
-    EXPECT_NEAR (4.5f * 6.2831855f / 48000.0f, 0.000589f, 1.0e-6f);
 }
 
 TEST_F (ReverbTypeUpdate, PhaseHoldsWhileTheWobbleIsOffAndResumes)

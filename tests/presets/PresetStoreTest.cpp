@@ -83,7 +83,9 @@ TEST_F (PresetStore, InstalledCustomStateTravelsInPresetsAndTheHostDocument)
     };
 
     EXPECT_EQ (keysOf (presets.createPresetJson()), "parameters,customState,version,plugin");
-    EXPECT_TRUE (presets.createPresetJson()["customState"].isVoid()) << "a void result is still written";
+    ASSERT_TRUE (presets.savePreset ("Mine"));
+    EXPECT_TRUE (userFolder().getChildFile ("Mine.json").loadFileAsString().contains (R"(}, "customState": null, "version": )"))
+        << "a void result is still written";
     EXPECT_EQ (presets.createStateXml()->getChildByName ("CustomState"), nullptr);
 
     supplied = juce::JSON::parse (R"({"mode": 2})");

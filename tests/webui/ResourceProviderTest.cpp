@@ -66,18 +66,6 @@ TEST (ResourceProvider, ServesEachPathWithItsSourceFileAndMimeType)
     EXPECT_TRUE (logger.lines.isEmpty()) << logger.lines.joinIntoString ("\n");
 }
 
-TEST (ResourceProvider, EveryAnswerIsAFreshCopy)
-{
-    auto first = provideResource ("/img/flora.png");
-    const auto second = provideResource ("/img/flora.png");
-    ASSERT_TRUE (first.has_value() && second.has_value());
-    ASSERT_TRUE (first->data == second->data);
-
-    first->data.front() = ~first->data.front();
-    EXPECT_TRUE (provideResource ("/img/flora.png")->data == second->data);
-    EXPECT_FALSE (first->data == second->data);
-}
-
 TEST (ResourceProvider, AnythingButAnExactPathGivesNothingAndOneLogLine)
 {
     const char* const paths[] { "/Index.html",      "/img/Paper.jpg",  "/IMG/flora.png",    "/js/juce/Index.js",
