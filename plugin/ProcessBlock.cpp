@@ -215,8 +215,8 @@ void VellumireAudioProcessor::updateToneFilter (float character)
     else
     {
         const float gainDb = 6.0f * juce::jlimit (0.0f, 1.0f, character / 100.0f);
-        *toneFilter.state = Coefficients::makeHighShelf (currentSampleRate,
-                                                         FilterFrequency::belowNyquist (4000.0f, currentSampleRate), 0.707f,
+        const float shelfHz = FilterFrequency::belowNyquist (4000.0f, currentSampleRate);
+        *toneFilter.state = Coefficients::makeHighShelf (currentSampleRate, shelfHz, 0.707f,
                                                          juce::Decibels::decibelsToGain (gainDb));
     }
 
